@@ -1,0 +1,42 @@
+// Arithmetic on seconds shared by every panel and editor: splitting into hours, minutes and
+// seconds, the delay until a time of day, and delays in milliseconds. Reading the clock is left to
+// the platform; TimeOfDayFromClock only turns one reading into seconds.
+#pragma once
+
+#include <cstdint>
+
+namespace tavrin {
+
+inline constexpr std::int32_t kSecondsPerDay = 86400;
+inline constexpr std::int32_t kSecondsPerHour = 3600;
+inline constexpr std::int32_t kSecondsPerMinute = 60;
+
+struct HoursMinutesSeconds {
+  std::int32_t hours = 0;
+  std::int32_t minutes = 0;
+  std::int32_t seconds = 0;
+
+  friend bool operator==(const HoursMinutesSeconds&, const HoursMinutesSeconds&) = default;
+};
+
+// Truncates toward zero, each part taking the sign of s; hours are not reduced to a day.
+HoursMinutesSeconds SplitSeconds(std::int32_t s);
+
+// hours × 3600 + minutes × 60 + seconds, in 64 bits so that no entry can overflow it; callers
+// check the result against their own limits.
+std::int64_t TotalSeconds(std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
+
+// The delay until the time of day target, now being the current time of day: target − now when
+// now is earlier, otherwise target − now + 86400 (equal times give a whole day). Neither argument
+// is reduced to one day. A result outside 32 bits is clamped to its range.
+std::int32_t SecondsUntil(std::int32_t target, std::int32_t now);
+
+// The time of day in seconds after midnight of one clock reading (hour 0 to 23).
+std::int32_t TimeOfDayFromClock(int hour, int minute, int second);
+
+// A platform timer's period for a delay in seconds; 64 bits, so it never overflows.
+constexpr std::int64_t DelayMs(std::int32_t seconds) {
+  return static_cast<std::int64_t>(seconds) * 1000;
+}
+
+}  // namespace tavrin

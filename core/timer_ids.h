@@ -1,0 +1,38 @@
+// Ids and periods of the main window's platform timers. Every timer of the program is told apart
+// by these numbers alone; arming and routing them is left to the ui.
+#pragma once
+
+#include <cstdint>
+
+namespace tavrin {
+
+inline constexpr int kStandardTimerCount = 5;
+inline constexpr int kSimpleTimerCount = 50;
+
+// Simple slot i runs as timer i + 1 (1 to 50); standard timer i runs as 101 + i (101 to 105).
+inline constexpr int kFirstSimpleTimerId = 1;
+inline constexpr int kFirstStandardTimerId = 101;
+
+inline constexpr int kTickTimer = 1000;
+inline constexpr int kFlashTimer = 1001;
+inline constexpr int kStatusTimer = 1002;
+
+inline constexpr std::int64_t kTickPeriodMs = 1000;
+inline constexpr std::int64_t kFlashPeriodMs = 250;
+inline constexpr std::int64_t kStatusPeriodMs = 3000;
+
+constexpr int SimpleTimerId(int slot) { return kFirstSimpleTimerId + slot; }
+constexpr int StandardTimerId(int index) { return kFirstStandardTimerId + index; }
+
+constexpr bool IsSimpleTimerId(int id) {
+  return id >= kFirstSimpleTimerId && id < kFirstSimpleTimerId + kSimpleTimerCount;
+}
+constexpr bool IsStandardTimerId(int id) {
+  return id >= kFirstStandardTimerId && id < kFirstStandardTimerId + kStandardTimerCount;
+}
+
+// The slot or index of a timer id accepted by the matching Is...TimerId.
+constexpr int SimpleSlotOf(int id) { return id - kFirstSimpleTimerId; }
+constexpr int StandardIndexOf(int id) { return id - kFirstStandardTimerId; }
+
+}  // namespace tavrin

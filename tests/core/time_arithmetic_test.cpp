@@ -1,0 +1,88 @@
+#include "core/time_arithmetic.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace tavrin {
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+constexpr std::int32_t At(int h, int m, int s) { return h * 3600 + m * 60 + s; }
+
+TEST(SplitSecondsTest, SplitsWithoutReducingToADay) {
+  struct Case {
+    std::int32_t seconds;
+    HoursMinutesSeconds expected;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0}},
+      {86399, {23, 59, 59}},
+      {3661, {1, 1, 1}},
+      {25 * 3600, {25, 0, 0}},
+      {59, {0, 0, 59}},
+      {60, {0, 1, 0}},
+      {86400, {24, 0, 0}},
+      // Negative lengths truncate toward zero, every part taking the sign.
+      {-1, {0, 0, -1}},
+      {-3661, {-1, -1, -1}},
+      {kMax, {596523, 14, 7}},
+      {kMin, {-596523, -14, -8}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitSeconds(c.seconds), c.expected) << c.seconds;
+  }
+}
+
+TEST(SecondsUntilTest, CountsToTheNextOccurrenceOfTheTimeOfDay) {
+  struct Case {
+    std::int32_t target;
+    std::int32_t now;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {At(10, 0, 0), At(9, 59, 59), 1},
+      {At(10, 0, 0), At(10, 0, 0), 86400},  // the present second is a whole day away
+      {At(10, 0, 0), At(10, 0, 1), 86399},
+      {0, 86399, 1},
+      {0, 0, 86400},
+      {86399, 0, 86399},
+      {At(25, 0, 0), At(13, 0, 0), At(12, 0, 0)},  // targets are not reduced to a day
+      {At(48, 0, 0), 0, At(48, 0, 0)},
+      // Out of every range: clamped, never undefined.
+      {kMin, 86399, kMin + 1},
+      {kMin, kMax, kMin},
+      {kMax, 0, kMax},
+      {kMax, kMax, 86400},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SecondsUntil(c.target, c.now), c.expected) << c.target << " at " << c.now;
+  }
+}
+
+TEST(TimeOfDayTest, TurnsOneClockReadingIntoSecondsAfterMidnight) {
+  EXPECT_EQ(TimeOfDayFromClock(0, 0, 0), 0);
+  EXPECT_EQ(TimeOfDayFromClock(23, 59, 59), 86399);
+  EXPECT_EQ(TimeOfDayFromClock(10, 0, 1), 36001);
+}
+
+TEST(TotalSecondsTest, NeverOverflows) {
+  EXPECT_EQ(TotalSeconds(0, 5, 0), 300);
+  EXPECT_EQ(TotalSeconds(23, 59, 59), 86399);
+  EXPECT_EQ(TotalSeconds(kMax, kMax, kMax), std::int64_t{kMax} * 3661);
+  EXPECT_EQ(TotalSeconds(kMin, 0, 0), std::int64_t{kMin} * 3600);
+}
+
+TEST(DelayMsTest, WidensBeforeMultiplying) {
+  EXPECT_EQ(DelayMs(0), 0);
+  EXPECT_EQ(DelayMs(300), 300000);
+  EXPECT_EQ(DelayMs(86400), 86400000);
+  EXPECT_EQ(DelayMs(kMax), std::int64_t{kMax} * 1000);
+  EXPECT_EQ(DelayMs(-1), -1000);
+}
+
+}  // namespace
+}  // namespace tavrin
