@@ -1,0 +1,38 @@
+// The application object and the services that belong to the whole program rather than to one
+// dialog: the application-wide message box, the clock, the shell and the string and icon lookups.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace tavrin::platform {
+
+class CDialog;
+
+class CWinApp {
+ public:
+  virtual ~CWinApp() = default;
+  // Runs the program; returning false ends it (there is no message loop of the application's own).
+  virtual bool InitInstance() = 0;
+
+  CDialog* m_pMainWnd = nullptr;  // the main window while it exists
+};
+
+// Makes app the current application, runs InitInstance and returns the exit status (0).
+int RunApplication(CWinApp& app);
+CWinApp* AfxGetApp();
+
+// Modal box over the main window (or over nothing before it exists), captioned with the
+// application's name.
+int AfxMessageBox(std::string_view text, unsigned type = MB_OK);
+
+// The local time of day in seconds after midnight, from one reading of the clock.
+std::int32_t TimeOfDayNow();
+
+// Opens an address in the user's web browser; false when that failed.
+bool ShellOpen(std::string_view url);
+
+}  // namespace tavrin::platform

@@ -1,0 +1,38 @@
+// The backend as a whole: it makes windows from templates, shows message boxes, reads the clock
+// and hands addresses to the desktop. The program installs one (Qt for real use, the simulation
+// in tests) before it opens its first dialog.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dialog_template.h"
+#include "platform/types.h"
+#include "platform/window.h"
+
+namespace tavrin::platform {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // A window for the template; owner is the window it stays above (nullptr for a top level).
+  virtual std::unique_ptr<Window> CreateDialogWindow(const DialogTemplate& tmpl,
+                                                     WindowEvents& events, Window* owner) = 0;
+  // Modal box over owner (nullptr: over nothing); returns IDOK, IDCANCEL, IDYES or IDNO.
+  // Timer events keep reaching every window while it is open.
+  virtual int MessageBox(Window* owner, std::string_view text, std::string_view caption,
+                         unsigned type) = 0;
+  virtual LocalTime LocalTimeNow() = 0;
+  // Opens the address in the user's web browser; false when that could not be started.
+  virtual bool OpenUrl(std::string_view url) = 0;
+  // The program file's base name: the caption of every message box.
+  virtual std::string ApplicationName() const = 0;
+};
+
+// The installed backend. Install before the first dialog; the pointer is not owned.
+void InstallPlatform(Platform* platform);
+Platform& CurrentPlatform();
+
+}  // namespace tavrin::platform

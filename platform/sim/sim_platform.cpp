@@ -1,0 +1,208 @@
+#include "platform/sim/sim_platform.h"
+
+#include <algorithm>
+
+#include "platform/sim/sim_window.h"
+
+namespace tavrin::sim {
+namespace {
+
+using platform::IDCANCEL;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+
+constexpr std::int64_t kMsPerDay = 86'400'000;
+// A timer armed with a period of 0 or less fires on every turn of the loop; the simulation lets
+// one turn take one virtual millisecond, so such a timer cannot stall Advance.
+constexpr std::int64_t kLoopTurnMs = 1;
+
+bool BoxHasButton(unsigned type, int result) {
+  switch (type & platform::kMessageBoxButtonsMask) {
+    case platform::MB_YESNO:
+      return result == IDYES || result == IDNO;
+    case platform::MB_YESNOCANCEL:
+      return result == IDYES || result == IDNO || result == IDCANCEL;
+    default:
+      return result == IDOK;
+  }
+}
+
+// Pops the innermost modal however its step ends.
+class ModalScope {
+ public:
+  ModalScope(std::vector<SimModal*>& modals, SimModal& modal) : modals_(modals) {
+    modals_.push_back(&modal);
+  }
+  ~ModalScope() { modals_.pop_back(); }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  std::vector<SimModal*>& modals_;
+};
+
+}  // namespace
+
+void SimModal::Press(int result) {
+  if (!IsBox()) throw SimScriptError("Press() is for message boxes; click the dialog's buttons");
+  if (closed_) throw SimScriptError("box \"" + text_ + "\" is already closed");
+  if (platform_.modals_.empty() || platform_.modals_.back() != this) {
+    throw SimScriptError("box \"" + text_ + "\" lies under another modal");
+  }
+  if (!BoxHasButton(type_, result)) {
+    throw SimScriptError("box \"" + text_ + "\" has no button for result " +
+                         std::to_string(result));
+  }
+  platform_.Record("Press " + std::to_string(result));
+  result_ = result;
+  closed_ = true;
+}
+
+void SimModal::PressEscape() {
+  switch (type_ & platform::kMessageBoxButtonsMask) {
+    case platform::MB_YESNO:
+      return;  // a Yes/No box has no answer for Escape
+    case platform::MB_YESNOCANCEL:
+      Press(IDCANCEL);
+      return;
+    default:
+      Press(IDOK);
+      return;
+  }
+}
+
+SimWindow& SimModal::Window() const {
+  if (window_ == nullptr) throw SimScriptError("box \"" + text_ + "\" is not a dialog");
+  return *window_;
+}
+
+int SimModal::DialogId() const { return window_ == nullptr ? 0 : window_->DialogId(); }
+
+void SimModal::Advance(std::int64_t ms) { platform_.Advance(ms); }
+
+SimPlatform::SimPlatform() = default;
+SimPlatform::~SimPlatform() = default;
+
+void SimPlatform::Advance(std::int64_t ms) {
+  const std::int64_t target = nowMs_ + std::max<std::int64_t>(ms, 0);
+  for (;;) {
+    auto due = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+      if (it->deadlineMs > target) continue;
+      if (due == timers_.end() || it->deadlineMs < due->deadlineMs ||
+          (it->deadlineMs == due->deadlineMs && it->sequence < due->sequence)) {
+        due = it;
+      }
+    }
+    if (due == timers_.end()) break;
+    nowMs_ = std::max(nowMs_, due->deadlineMs);
+    // The next event is scheduled before this one is handled, so the handler may kill or re-arm.
+    due->deadlineMs += due->periodMs > 0 ? due->periodMs : kLoopTurnMs;
+    SimWindow* window = due->window;
+    const unsigned id = due->id;
+    window->Events().TimerEvent(id);
+  }
+  nowMs_ = std::max(nowMs_, target);
+}
+
+void SimPlatform::SetLocalTime(int hour, int minute, int second) {
+  localBaseMs_ = (static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second) * 1000 - nowMs_;
+}
+
+std::int32_t SimPlatform::LocalSecondsOfDay() const {
+  std::int64_t ms = (localBaseMs_ + nowMs_) % kMsPerDay;
+  if (ms < 0) ms += kMsPerDay;
+  return static_cast<std::int32_t>(ms / 1000);
+}
+
+void SimPlatform::ExpectModal(Step step) { steps_.push_back(std::move(step)); }
+
+void SimPlatform::AnswerNextBox(int result) {
+  ExpectModal([result](SimModal& box) { box.Press(result); });
+}
+
+std::vector<std::string> SimPlatform::BoxTexts() const {
+  static const std::string prefix = "MessageBox ";
+  std::vector<std::string> texts;
+  for (const std::string& call : calls_) {
+    if (call.rfind(prefix, 0) == 0) texts.push_back(call.substr(prefix.size()));
+  }
+  return texts;
+}
+
+SimWindow* SimPlatform::FindWindow(int dialogId) const {
+  for (SimWindow* w : windows_) {
+    if (w->DialogId() == dialogId) return w;
+  }
+  return nullptr;
+}
+
+bool SimPlatform::IsUnderModal(const SimWindow& window) const {
+  return modals_.empty() || modals_.back()->window_ != &window || modals_.back()->closed_;
+}
+
+std::unique_ptr<platform::Window> SimPlatform::CreateDialogWindow(
+    const platform::DialogTemplate& tmpl, platform::WindowEvents& events, platform::Window*) {
+  auto window = std::make_unique<SimWindow>(*this, tmpl, events);
+  windows_.push_back(window.get());
+  return window;
+}
+
+int SimPlatform::MessageBox(platform::Window*, std::string_view text, std::string_view caption,
+                            unsigned type) {
+  Record("MessageBox " + std::string(text));
+  SimModal box(*this);
+  box.text_ = std::string(text);
+  box.caption_ = std::string(caption);
+  box.type_ = type;
+  ModalScope scope(modals_, box);
+  RunStep(box, "box \"" + box.text_ + "\"");
+  return box.result_;
+}
+
+platform::LocalTime SimPlatform::LocalTimeNow() {
+  const std::int32_t s = LocalSecondsOfDay();
+  return {s / 3600, s % 3600 / 60, s % 60};
+}
+
+bool SimPlatform::OpenUrl(std::string_view url) {
+  Record("OpenUrl " + std::string(url));
+  return openUrlResult_;
+}
+
+void SimPlatform::ArmTimer(SimWindow& window, unsigned id, std::int64_t periodMs) {
+  DisarmTimer(window, id);
+  const std::int64_t first = periodMs > 0 ? periodMs : 0;
+  timers_.push_back({&window, id, periodMs, nowMs_ + first, nextSequence_++});
+}
+
+void SimPlatform::DisarmTimer(SimWindow& window, unsigned id) {
+  std::erase_if(timers_, [&](const Timer& t) { return t.window == &window && t.id == id; });
+}
+
+void SimPlatform::ForgetWindow(SimWindow& window) {
+  std::erase_if(timers_, [&](const Timer& t) { return t.window == &window; });
+  std::erase(windows_, &window);
+}
+
+bool SimPlatform::HasTimer(const SimWindow& window, unsigned id) const {
+  return TimerPeriod(window, id).has_value();
+}
+
+std::optional<std::int64_t> SimPlatform::TimerPeriod(const SimWindow& window, unsigned id) const {
+  for (const Timer& t : timers_) {
+    if (t.window == &window && t.id == id) return t.periodMs;
+  }
+  return std::nullopt;
+}
+
+void SimPlatform::RunStep(SimModal& modal, const std::string& what) {
+  if (steps_.empty()) throw SimScriptError("no scripted step for " + what);
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  step(modal);
+  if (!modal.closed_) throw SimScriptError(what + " was left open by its step");
+}
+
+}  // namespace tavrin::sim

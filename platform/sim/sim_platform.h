@@ -1,0 +1,136 @@
+// The simulated backend, for tests only: virtual time that the test advances, a settable local
+// clock, timers that fire in deadline order (ties in the order they were armed), windows that keep
+// their controls' state and raise the same notifications as the real backend, every platform call
+// recorded in order, and modal boxes and dialogs that run a nested loop driven by a scripted user.
+//
+// A modal (box or dialog) that opens takes the next step the test queued with ExpectModal; the
+// step looks at the state, lets time pass, types and clicks, and must close the modal. A modal
+// with no step waiting, a step that leaves its modal open, or a click on a window under an open
+// modal throws SimScriptError, so a wrong script cannot pass quietly.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tavrin::sim {
+
+class SimPlatform;
+class SimWindow;
+
+class SimScriptError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// What the scripted user sees of the modal that just opened.
+class SimModal {
+ public:
+  bool IsBox() const { return window_ == nullptr; }
+  // Message boxes.
+  const std::string& Text() const { return text_; }
+  const std::string& Caption() const { return caption_; }
+  unsigned Type() const { return type_; }
+  void Press(int result);  // IDOK, IDCANCEL, IDYES or IDNO, as the box's buttons allow
+  void PressEscape();      // OK box: IDOK; Yes/No/Cancel: IDCANCEL; Yes/No: ignored
+  // Dialogs.
+  SimWindow& Window() const;
+  int DialogId() const;
+  // Both.
+  void Advance(std::int64_t ms);
+  SimPlatform& Platform() const { return platform_; }
+  bool Closed() const { return closed_; }
+
+ private:
+  friend class SimPlatform;
+  friend class SimWindow;
+  explicit SimModal(SimPlatform& platform) : platform_(platform) {}
+  SimPlatform& platform_;
+  SimWindow* window_ = nullptr;
+  std::string text_, caption_;
+  unsigned type_ = 0;
+  bool closed_ = false;
+  int result_ = 0;
+};
+
+class SimPlatform : public platform::Platform {
+ public:
+  using Step = std::function<void(SimModal&)>;
+
+  SimPlatform();
+  ~SimPlatform() override;
+
+  // Virtual time. Advance fires every timer that falls due, in deadline order, each at its own
+  // instant; handlers may open modals, whose steps may advance time further.
+  std::int64_t NowMs() const { return nowMs_; }
+  void Advance(std::int64_t ms);
+  void SetLocalTime(int hour, int minute, int second);
+  std::int32_t LocalSecondsOfDay() const;
+
+  // The scripted user: steps for the modals to come, in the order they open.
+  void ExpectModal(Step step);
+  void AnswerNextBox(int result);  // a step that presses one button
+  std::size_t PendingSteps() const { return steps_.size(); }
+
+  // What happened.
+  const std::vector<std::string>& Calls() const { return calls_; }
+  std::vector<std::string> BoxTexts() const;  // every message box's text, in order
+  void ClearCalls() { calls_.clear(); }
+  void Record(std::string call) { calls_.push_back(std::move(call)); }
+
+  // Windows alive, in creation order; the innermost open modal window or nullptr.
+  const std::vector<SimWindow*>& Windows() const { return windows_; }
+  SimWindow* FindWindow(int dialogId) const;
+  bool IsUnderModal(const SimWindow& window) const;
+  void SetOpenUrlResult(bool ok) { openUrlResult_ = ok; }
+  void SetApplicationName(std::string name) { appName_ = std::move(name); }
+
+  // platform::Platform
+  std::unique_ptr<platform::Window> CreateDialogWindow(const platform::DialogTemplate& tmpl,
+                                                       platform::WindowEvents& events,
+                                                       platform::Window* owner) override;
+  int MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
+                 unsigned type) override;
+  platform::LocalTime LocalTimeNow() override;
+  bool OpenUrl(std::string_view url) override;
+  std::string ApplicationName() const override { return appName_; }
+
+ private:
+  friend class SimWindow;
+  friend class SimModal;
+  struct Timer {
+    SimWindow* window;
+    unsigned id;
+    std::int64_t periodMs;
+    std::int64_t deadlineMs;
+    std::uint64_t sequence;
+  };
+
+  void ArmTimer(SimWindow& window, unsigned id, std::int64_t periodMs);
+  void DisarmTimer(SimWindow& window, unsigned id);
+  void ForgetWindow(SimWindow& window);
+  bool HasTimer(const SimWindow& window, unsigned id) const;
+  std::optional<std::int64_t> TimerPeriod(const SimWindow& window, unsigned id) const;
+  // Runs the next queued step for modal; throws when there is none or it leaves modal open.
+  void RunStep(SimModal& modal, const std::string& what);
+
+  std::int64_t nowMs_ = 0;
+  std::int64_t localBaseMs_ = 0;  // local milliseconds after midnight at virtual time 0
+  std::uint64_t nextSequence_ = 0;
+  std::vector<Timer> timers_;
+  std::deque<Step> steps_;
+  std::vector<std::string> calls_;
+  std::vector<SimWindow*> windows_;
+  std::vector<SimModal*> modals_;  // open modals, innermost last
+  bool openUrlResult_ = true;
+  std::string appName_ = "tavrin";
+};
+
+}  // namespace tavrin::sim
