@@ -1,0 +1,63 @@
+// Small files on disk for the storage tests: a temporary folder per test, whole-file reads and
+// writes, a guard for the current directory, and child processes for what must not happen in the
+// test process itself (dropped privileges, resource limits, being killed).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrin::testing_files {
+
+namespace fs = std::filesystem;
+
+// A fresh folder, removed with everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const fs::path& path() const { return path_; }
+  fs::path operator/(std::string_view name) const { return path_ / name; }
+
+  // Hands the folder to the unprivileged user that RunUnprivileged switches to.
+  void GiveToUnprivilegedUser() const;
+
+  // Every name in the folder, sorted.
+  std::vector<std::string> Names() const;
+
+ private:
+  fs::path path_;
+};
+
+// Puts the current directory back when it ends.
+class CurrentDirectoryGuard {
+ public:
+  CurrentDirectoryGuard() : saved_(fs::current_path()) {}
+  ~CurrentDirectoryGuard() { fs::current_path(saved_); }
+  CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
+  CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
+
+ private:
+  fs::path saved_;
+};
+
+std::string ReadBytes(const fs::path& file);
+void WriteBytes(const fs::path& file, std::string_view bytes);
+void ChownToUnprivilegedUser(const fs::path& path);
+
+// Exit status of a child that could not give up root.
+inline constexpr int kCannotDropPrivileges = 125;
+
+// Runs body in a child process and returns its exit status (or 128 + signal when it was killed).
+int RunInChild(const std::function<int()>& body);
+
+// Like RunInChild, but when the tests run as root the child first becomes an unprivileged user,
+// so that permission bits hold for it.
+int RunUnprivileged(const std::function<int()>& body);
+
+}  // namespace tavrin::testing_files
