@@ -1,0 +1,149 @@
+// What every ui test needs: a fresh simulated backend, a temporary current folder for timer.dat,
+// the main window run as the program runs it, and a look at the state a user cannot see.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/app.h"
+#include "platform/sim/sim_platform.h"
+#include "platform/sim/sim_window.h"
+#include "resources/resource_ids.h"
+#include "storage/timer_file.h"
+#include "ui/texts.h"
+#include "ui/timer_dlg.h"
+
+namespace tavrin {
+
+// The main window's fields, for assertions on what the screen does not show.
+class CTimerDlgTestAccess {
+ public:
+  explicit CTimerDlgTestAccess(CTimerDlg& dialog) : d_(dialog) {}
+  StandardTimers& Standard() { return d_.m_standard; }
+  SimpleTimers& Simple() { return d_.m_simple; }
+  std::int32_t& SimpleCount() { return d_.m_simpleCount; }
+  Flag& EntryComplete() { return d_.m_entryComplete; }
+  Flag& Alerting() { return d_.m_alerting; }
+  Flag& FlashOn() { return d_.m_flashOn; }
+  Flag& StatusShown() { return d_.m_statusShown; }
+  Flag& Modified() { return d_.m_modified; }
+  std::string& DataFilePath() { return d_.m_dataFilePath; }
+
+ private:
+  CTimerDlg& d_;
+};
+
+namespace test {
+
+using namespace platform;
+using sim::SimModal;
+using sim::SimWindow;
+using ::testing::ElementsAre;
+
+// Runs the test in a fresh empty folder and goes back afterwards.
+class TempCwd {
+ public:
+  TempCwd() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-ui-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~TempCwd() {
+    std::filesystem::current_path(old_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  const std::filesystem::path& Path() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_, old_;
+};
+
+inline std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A standard timer in use, as the editor would store it.
+inline StandardTimer InUse(TimerMode mode, std::int32_t setting, std::string_view utf8Title = "") {
+  StandardTimer t;
+  t.inUse = 1;
+  t.mode = mode;
+  t.setting = setting;
+  t.title = *Cp932Text::FromUtf8(utf8Title);
+  return t;
+}
+
+class UiTest : public ::testing::Test {
+ protected:
+  using Step = std::function<void(SimWindow&)>;
+
+  UiTest() { InstallPlatform(&sim); }
+  ~UiTest() override { InstallPlatform(nullptr); }
+
+  // Writes timer.dat in the test's folder with these records (others not in use).
+  void WriteTimers(const StandardTimers& records) {
+    ASSERT_TRUE(SaveTimerFile(records, cwd.Path() / kTimerFileName).ok);
+  }
+
+  // Runs the program as it starts: the main window modally, with step as the user's part while
+  // it is open. Returns the program's exit status.
+  int RunMain(Step step) {
+    sim.ExpectModal([this, step = std::move(step)](SimModal& m) { step(m.Window()); });
+    return RunApplication(app_);
+  }
+
+  // The main window while RunMain runs.
+  CTimerDlgTestAccess State() { return CTimerDlgTestAccess(*app_.dialog); }
+
+  // Answers the next box with result, after checking its text.
+  void ExpectBox(std::string_view text, int result = IDOK) {
+    sim.ExpectModal([text = std::string(text), result](SimModal& box) {
+      EXPECT_EQ(box.Text(), text);
+      box.Press(result);
+    });
+  }
+
+  // Answers every one of the next n boxes with OK.
+  void AcceptBoxes(int n) {
+    for (int i = 0; i < n; ++i) sim.AnswerNextBox(IDOK);
+  }
+
+  TempCwd cwd;
+  sim::SimPlatform sim;
+
+ private:
+  // The application object of the program, keeping the window reachable for State().
+  class App : public CWinApp {
+   public:
+    bool InitInstance() override {
+      dialog = std::make_unique<CTimerDlg>();
+      m_pMainWnd = dialog.get();
+      dialog->DoModal();
+      m_pMainWnd = nullptr;
+      return false;
+    }
+    std::unique_ptr<CTimerDlg> dialog;
+  };
+  App app_;
+};
+
+namespace mainids = ids::main;
+
+}  // namespace test
+}  // namespace tavrin

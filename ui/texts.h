@@ -1,0 +1,57 @@
+// Every text the program writes into a control or a message box, byte for byte. Dialog labels
+// live in the templates; these are the words the handlers say.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace tavrin::texts {
+
+// Quit.
+inline constexpr std::string_view kSaveQuestion = "データが変更されています。保存しますか?";
+inline constexpr std::string_view kSaveFailed = "timer.datを保存できませんでした。";
+
+// About box.
+inline constexpr std::string_view kJumpFailed = "異常が発生しました。メモリ不足かもしれません。";
+
+// Expiry alerts, formatted with the title and the setting's hours, minutes and seconds.
+inline constexpr std::string_view kDurationAlertHeading = "***時間のタイマー***";
+inline constexpr std::string_view kClockTimeAlertHeading = "***時刻のタイマー***";
+inline constexpr std::string_view kAlertEnding = "が終了しました。";
+
+// Mode words of a standard row.
+inline constexpr std::string_view kClockTimeWord = "時刻";
+inline constexpr std::string_view kDurationWord = "時間";
+
+// Standard timer panel.
+inline constexpr std::string_view kStartLabel = "スタート";
+inline constexpr std::string_view kStopLabel = "ストップ";
+inline constexpr std::string_view kTimerNotConfigured = "タイマー情報が入力されておりません。";
+inline constexpr std::array<std::string_view, 5> kStopMessages{
+    "タイマー No.1 をストップします。", "タイマー No.2 をストップします。",
+    "タイマー No.3 をストップします。", "タイマー No.4 をストップします。",
+    "タイマー No.5 をストップします。"};
+inline constexpr std::string_view kStartAllMessage = "全てのタイマーをスタートします。";
+inline constexpr std::string_view kStopAllMessage = "全てのタイマーをストップします。";
+
+// Standard timer editor.
+inline constexpr std::string_view kFieldsIncomplete = "値が入力されていない";
+inline constexpr std::string_view kTitleTooLong = "タイトルに使用できる文字は100文字までです。";
+inline constexpr std::string_view kBeyondOneDay =
+    "入力された値がおかしいです。\n入力できる最大時間は24時間です。";
+inline constexpr std::string_view kFieldOutOfRange =
+    "入力された値がおかしいです。\n1つの入力欄が23時間、59分、59秒を超えている可能性があります。";
+
+// Simple timer panel.
+inline constexpr std::string_view kNoModeChosen = "OnStartで異常が発生しました。";
+inline constexpr std::string_view kNumbersRequired = "数値を入力してください。";
+inline constexpr std::string_view kTooManyTimers =
+    "タイマーの総数の限界を超えています。\n追加型簡易タイマーは50個までしかできません。";
+inline constexpr std::string_view kStarted = "スタートしました。";
+inline constexpr std::string_view kSimpleStopped = "追加型を簡易タイマーストップします。";
+
+// Simple timer list editor.
+inline constexpr std::string_view kDeleteQuestion = "削除していいですか?";
+inline constexpr std::string_view kSelectToDelete = "削除する項目を選択してください。";
+
+}  // namespace tavrin::texts

@@ -1,0 +1,74 @@
+#include "platform/types.h"
+#include "resources/resource_ids.h"
+#include "ui/timer_dlg.h"
+
+namespace tavrin {
+
+using namespace platform;
+
+void CTimerDlg::OnTimer(unsigned timerId) {
+  const int id = static_cast<int>(timerId);
+  if (IsSimpleTimerId(id)) {
+    OnSimpleTimerExpired(timerId);
+  } else if (IsStandardTimerId(id)) {
+    OnStandardTimerExpired(timerId);
+  } else if (id == kTickTimer) {
+    Tick();
+  } else if (id == kStatusTimer) {
+    ClearStatus();
+  } else {
+    // kFlashTimer, and any id the program never arms.
+    ToggleFlash();
+  }
+  Default();
+}
+
+// Counts every running timer down by one second. The counts feed the displays only: a timer runs
+// out when its own platform timer fires.
+void CTimerDlg::Tick() {
+  for (SimpleTimer& slot : m_simple) {
+    if (slot.active != 1) continue;
+    --slot.remaining;
+    UpdateTimeToNext();
+  }
+  for (int index = 0; index < kStandardTimerCount; ++index) {
+    StandardTimer& timer = m_standard[index];
+    if (timer.running != 1) continue;
+    --timer.remaining;
+    UpdateStandardProgress(index);
+  }
+}
+
+void CTimerDlg::ClearStatus() {
+  KillTimer(kStatusTimer);
+  SetDlgItemText(ids::main::kStatusLine, "");
+  m_statusShown = 0;
+}
+
+void CTimerDlg::ToggleFlash() {
+  if (m_alerting != 1) return;
+  if (m_flashOn == 1) {
+    FlashWindow(false);
+    m_flashOn = 0;
+  } else {
+    FlashWindow(true);
+    m_flashOn = 1;
+  }
+}
+
+void CTimerDlg::OpenExpiryAlert(const std::string& text) {
+  if (m_alerting == 0) {
+    m_alerting = 1;
+    SetTimer(kFlashTimer, kFlashPeriodMs);
+  }
+  // Returns when the user closes the box; timer events, further alerts among them, go on inside.
+  MessageBox(text, MB_OK);
+}
+
+void CTimerDlg::CloseExpiryAlert(bool noneOfItsKindLeft) {
+  // A flag, not a count: closing an inner alert stops the flashing while an outer box is open.
+  m_alerting = 0;
+  if (noneOfItsKindLeft) KillTimer(kFlashTimer);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,108 @@
+// CTimerDlg: the main window. It owns every piece of the program's state for the whole run: the
+// five standard timers, the fifty simple slots, the window-wide flags, the path of timer.dat and
+// the controls it binds. Its handlers are spread over one file per subsystem:
+//   timer_dlg.cpp        start-up, painting, quit
+//   timer_dispatch.cpp   the routing of timer events, the tick, the status clear, the flash and the
+//                        expiry alert both panels use
+//   about_dlg.cpp        the system menu's about item
+//   standard_panel.cpp   the five standard rows; standard_edit_dlg.cpp their editor
+//   simple_panel.cpp     the simple timer panel; simple_list_dlg.cpp its list editor
+// It leaves the looks to the backend and the file format to storage/.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/timer.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+
+namespace tavrin {
+
+class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
+ public:
+  CTimerDlg();
+  static std::span<const platform::MessageMapEntry<CTimerDlg>> MessageMap();
+
+ protected:
+  void DoDataExchange(platform::DataExchange& dx) override;
+  bool OnInitDialog() override;
+  void OnCancel() override;
+
+ private:
+  friend class CTimerDlgTestAccess;  // lets the ui tests read the state a user cannot see
+
+  // --- frame (timer_dlg.cpp) ---
+  void OnPaint();
+  platform::IconHandle OnQueryDragIcon();
+  bool LoadTimerData();  // false when start-up has to end the program
+  void SaveOrKeepOpen();
+
+  // --- about box (about_dlg.cpp) ---
+  void OnSysCommand(unsigned nID, std::intptr_t lParam);
+
+  // --- timer events and alerts (timer_dispatch.cpp) ---
+  void OnTimer(unsigned timerId);
+  void Tick();
+  void ClearStatus();
+  void ToggleFlash();
+  // The expiry alert: OpenExpiryAlert starts the flash when no alert is open and shows the box;
+  // after the box the handler does its own steps and calls CloseExpiryAlert, which ends the
+  // flashing and kills kFlashTimer when no timer of the handler's kind is left.
+  void OpenExpiryAlert(const std::string& text);
+  void CloseExpiryAlert(bool noneOfItsKindLeft);
+
+  // --- standard timer panel (standard_panel.cpp) ---
+  void OnStartStop1();
+  void OnStartStop2();
+  void OnStartStop3();
+  void OnStartStop4();
+  void OnStartStop5();
+  void OnStartStop(int index);
+  void OnStartAll();
+  void OnStopAll();
+  void OnStandardTimerExpired(unsigned timerId);
+  void UpdateStandardProgress(int index);
+  int AllStandardStopped() const;
+  int AllInUseRunning() const;
+  void ShowStandardSettings();
+  void RefreshStandardSettings();
+
+  // --- standard timer editor command (standard_edit_dlg.cpp) ---
+  void OnEditStandard();
+
+  // --- simple timer panel (simple_panel.cpp) ---
+  void OnStart();
+  void OnStop();
+  void OnChangeEntry();
+  void UpdateTimeToNext();
+  void OnSimpleTimerExpired(unsigned timerId);
+
+  // --- simple timer list editor command (simple_list_dlg.cpp) ---
+  void OnEditPause();
+
+  // --- state ---
+  StandardTimers m_standard;
+  SimpleTimers m_simple;
+  std::int32_t m_simpleCount = 0;
+  Flag m_entryComplete = 0;
+  Flag m_alerting = 0;
+  Flag m_flashOn = 0;
+  Flag m_statusShown = 0;
+  Flag m_modified = 0;
+  std::string m_dataFilePath;
+  Cp932Text m_entryTitle;
+  std::int32_t m_entryHours = 0;
+  std::int32_t m_entryMinutes = 0;
+  std::int32_t m_entrySeconds = 0;
+  platform::IconHandle m_hIcon;
+
+  std::array<platform::CProgressCtrl, kStandardTimerCount> m_standardBars;  // by row
+  platform::CSpinButtonCtrl m_hoursSpin;
+  platform::CSpinButtonCtrl m_minutesSpin;
+  platform::CSpinButtonCtrl m_secondsSpin;
+};
+
+}  // namespace tavrin
