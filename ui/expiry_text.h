@@ -1,0 +1,19 @@
+// The text of an expiry alert, shared by the standard and the simple timer panels: the mode's
+// heading, the title and the setting split into hours, minutes and seconds. Showing the box and
+// the flash around it are left to the main window's alert.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/cp932.h"
+#include "core/timer_mode.h"
+
+namespace tavrin {
+
+// "***時間のタイマー***\n\n<title>\n<h> ： <m> ： <s> が終了しました。" for a Duration and the same
+// with "***時刻のタイマー***" for a ClockTime; the numbers are SplitSeconds(setting) in plain
+// decimal. The result is UTF-8.
+std::string FormatExpiryAlert(TimerMode mode, const Cp932Text& title, std::int32_t setting);
+
+}  // namespace tavrin
