@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/timer_records.h"
 #include "storage/safe_write.h"
@@ -21,10 +20,10 @@ namespace tavrin {
 inline constexpr char kTimerFileName[] = "timer.dat";
 
 // Shown (then the program ends with status 0) when the load finds the file too short.
-inline constexpr std::string_view kTimerFileNotFoundMessage =
+inline constexpr char kTimerFileNotFoundMessage[] =
     "timer.datを発見することができませんでした。強制終了します。";
 // Shown (then the program ends with status 0) when the full path cannot be found.
-inline constexpr std::string_view kTimerFilePathFailedMessage =
+inline constexpr char kTimerFilePathFailedMessage[] =
     "絶対パスの指定で失敗しました。強制終了します。";
 
 enum class LoadOutcome {
