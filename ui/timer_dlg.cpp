@@ -143,8 +143,15 @@ void CTimerDlg::SaveOrKeepOpen() {
     CDialog::OnCancel();
     return;
   }
-  AfxMessageBox(std::string(texts::kSaveFailed) + "\n" + m_dataFilePath + "\n" + saved.reason,
-                MB_OK | MB_ICONEXCLAMATION);
+  // The reason names the file it failed on; the path is already on its own line when that is the
+  // file itself.
+  std::string_view reason = saved.reason;
+  if (const std::string prefix = m_dataFilePath + ": "; reason.starts_with(prefix)) {
+    reason.remove_prefix(prefix.size());
+  }
+  AfxMessageBox(
+      std::string(texts::kSaveFailed) + "\n" + m_dataFilePath + "\n" + std::string(reason),
+      MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace tavrin
