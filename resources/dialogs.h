@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/dialog_template.h"
+#include "resources/author.h"  // kAuthorName, kHomePageUrl, kEmailAddress: build settings
 
 namespace tavrin::resources {
 
@@ -18,9 +19,5 @@ const platform::DialogTemplate& SimpleListDialogTemplate();
 // The template with this dialog id, or nullptr.
 const platform::DialogTemplate* FindDialogTemplate(int id);
 
-// The author's details shown in the about box; the ジャンプ button opens kHomePageUrl.
-inline constexpr char kAuthorName[] = "Tavrin Team";
-inline constexpr char kHomePageUrl[] = "https://tavrin.example.org/";
-inline constexpr char kEmailAddress[] = "tavrin@example.org";
 
 }  // namespace tavrin::resources
