@@ -79,9 +79,14 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OnChangeEntry();
   void UpdateTimeToNext();
   void OnSimpleTimerExpired(unsigned timerId);
+  void StartSlot(int index, TimerMode mode, std::int32_t length);
+  void ShowStarted();
+  void ShowTimeToNextAsZero();
+  void EnableSimpleCommands(bool enabled);  // 停止 and 編集/一時停止
 
   // --- simple timer list editor command (simple_list_dlg.cpp) ---
   void OnEditPause();
+  void ResumeSimpleTimers();
 
   // --- state ---
   StandardTimers m_standard;

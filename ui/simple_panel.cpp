@@ -1,0 +1,211 @@
+// The simple timer panel of the main window: the entries and their check, スタート, 停止, the time
+// to the next message and the expiry of a simple slot. The list editor behind 編集/一時停止 lives
+// in simple_list_dlg.cpp; the tick, the status clear and the flash in timer_dispatch.cpp.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "platform/app.h"
+#include "resources/resource_ids.h"
+#include "ui/expiry_text.h"
+#include "ui/texts.h"
+#include "ui/timer_dlg.h"
+
+namespace tavrin {
+
+using namespace platform;
+namespace id = ids::main;
+
+// Change notifications of the three number entries seen so far, up to 3. The first three of the
+// run are the entries receiving their "0" at start-up, and they change nothing.
+std::int32_t g_entryChangeCount = 0;
+
+namespace {
+
+constexpr std::int32_t kEntryChangesAbsorbed = 3;
+constexpr std::size_t kMaxNumberLength = 2;  // a longer text disables スタート
+constexpr std::int32_t kLongestSimpleDelay = kSecondsPerDay - 1;
+constexpr std::int32_t kLastMinuteOrSecond = 59;
+
+constexpr int kNumberEntries[] = {id::kEntryHours, id::kEntryMinutes, id::kEntrySeconds};
+constexpr int kNextDisplay[] = {id::kNextHours, id::kNextMinutes, id::kNextSeconds};
+
+// The mode and the delay an OnStart is about to use.
+struct StartRequest {
+  TimerMode mode = TimerMode::Duration;
+  std::int64_t length = 0;
+};
+
+std::int32_t ClampToSeconds(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+bool OutsideMinuteOrSecond(std::int32_t value) { return value < 0 || value > kLastMinuteOrSecond; }
+
+// The mode from the radio buttons and the delay for the entered seconds; nullopt when neither
+// button is checked.
+std::optional<StartRequest> ReadStartRequest(const CDialog& dialog, std::int64_t entered) {
+  if (dialog.IsDlgButtonChecked(id::kDurationRadio) == BST_CHECKED) {
+    return StartRequest{TimerMode::Duration, entered};
+  }
+  if (dialog.IsDlgButtonChecked(id::kClockTimeRadio) == BST_CHECKED) {
+    // The hour entry has no bound of its own: 25:00:00 at 13:00:00 is twelve hours away.
+    return StartRequest{TimerMode::ClockTime,
+                        SecondsUntil(ClampToSeconds(entered), TimeOfDayNow())};
+  }
+  return std::nullopt;
+}
+
+std::optional<int> FirstFreeSlot(const SimpleTimers& slots) {
+  for (int i = 0; i < kSimpleTimerCount; ++i) {
+    if (slots[i].active == 0) return i;
+  }
+  return std::nullopt;
+}
+
+// The writes raise change notifications, which mark the entries complete and enable スタート.
+void ResetEntries(const CDialog& dialog) {
+  dialog.SetDlgItemText(id::kEntryTitle, "");
+  for (const int entry : kNumberEntries) dialog.SetDlgItemText(entry, "0");
+}
+
+}  // namespace
+
+void CTimerDlg::OnChangeEntry() {
+  if (g_entryChangeCount < kEntryChangesAbsorbed) {
+    ++g_entryChangeCount;
+    return;
+  }
+  bool allFilled = true;
+  bool allShort = true;
+  for (const int entry : kNumberEntries) {
+    const std::string text = GetDlgItemText(entry);
+    allFilled = allFilled && !text.empty();
+    allShort = allShort && text.size() <= kMaxNumberLength;
+  }
+  m_entryComplete = allFilled ? 1 : 0;
+  // An emptied entry counts as short: スタート stays enabled and OnStart reports the gap.
+  GetDlgItem(id::kStart).EnableWindow(allShort);
+}
+
+void CTimerDlg::OnStart() {
+  // A failed exchange has said so itself; the checks below go on with the members as they are.
+  UpdateData(true);
+
+  const std::optional<StartRequest> request =
+      ReadStartRequest(*this, TotalSeconds(m_entryHours, m_entryMinutes, m_entrySeconds));
+  if (!request) {
+    AfxMessageBox(texts::kNoModeChosen, MB_OK);
+    return;
+  }
+  if (m_entryComplete == 0) {
+    AfxMessageBox(texts::kNumbersRequired, MB_OK);
+    return;
+  }
+  if (request->length <= 0 || request->length > kLongestSimpleDelay) {
+    AfxMessageBox(texts::kBeyondOneDay, MB_OK);
+    return;
+  }
+  if (m_entryHours < 0 || OutsideMinuteOrSecond(m_entryMinutes) ||
+      OutsideMinuteOrSecond(m_entrySeconds)) {
+    AfxMessageBox(texts::kFieldOutOfRange, MB_OK);
+    return;
+  }
+
+  if (const std::optional<int> slot = FirstFreeSlot(m_simple)) {
+    StartSlot(*slot, request->mode, static_cast<std::int32_t>(request->length));
+    ShowStarted();
+  } else {
+    AfxMessageBox(texts::kTooManyTimers, MB_OK);
+  }
+
+  ResetEntries(*this);
+  EnableSimpleCommands(true);
+  UpdateTimeToNext();
+}
+
+void CTimerDlg::StartSlot(int index, TimerMode mode, std::int32_t length) {
+  SimpleTimer& slot = m_simple[index];
+  SetTimer(SimpleTimerId(index), DelayMs(length));
+  slot.active = 1;
+  // A ClockTime keeps the time of day it waits for, so its alert and the list show that.
+  switch (mode) {
+    case TimerMode::Duration:
+      slot.setting = length;
+      break;
+    case TimerMode::ClockTime:
+      slot.setting = ClampToSeconds(TotalSeconds(m_entryHours, m_entryMinutes, m_entrySeconds));
+      break;
+  }
+  slot.remaining = length;
+  slot.mode = mode;
+  slot.title = m_entryTitle;
+  slot.listOrder = m_simpleCount;
+  ++m_simpleCount;
+}
+
+// The text stays three seconds after the latest start: an earlier start's timer is replaced.
+void CTimerDlg::ShowStarted() {
+  if (m_statusShown == 1) KillTimer(kStatusTimer);
+  SetDlgItemText(id::kStatusLine, texts::kStarted);
+  m_statusShown = 1;
+  SetTimer(kStatusTimer, kStatusPeriodMs);
+}
+
+void CTimerDlg::UpdateTimeToNext() {
+  std::int32_t least = kLongestSimpleDelay;
+  for (const SimpleTimer& slot : m_simple) {
+    if (slot.active == 1 && slot.remaining < least) least = slot.remaining;
+  }
+  const HoursMinutesSeconds next = SplitSeconds(least);
+  SetDlgItemText(id::kNextHours, std::to_string(next.hours));
+  SetDlgItemText(id::kNextMinutes, std::to_string(next.minutes));
+  SetDlgItemText(id::kNextSeconds, std::to_string(next.seconds));
+}
+
+void CTimerDlg::ShowTimeToNextAsZero() {
+  for (const int display : kNextDisplay) SetDlgItemText(display, "0");
+}
+
+// 停止 and 編集/一時停止 are usable exactly while some simple timer counts.
+void CTimerDlg::EnableSimpleCommands(bool enabled) {
+  GetDlgItem(id::kStop).EnableWindow(enabled);
+  GetDlgItem(id::kEditPause).EnableWindow(enabled);
+}
+
+void CTimerDlg::OnStop() {
+  m_simpleCount = 0;
+  for (int i = 0; i < kSimpleTimerCount; ++i) {
+    if (m_simple[i].active != 1) continue;
+    m_simple[i].active = 0;
+    KillTimer(SimpleTimerId(i));
+  }
+  ShowTimeToNextAsZero();
+  EnableSimpleCommands(false);
+  AfxMessageBox(texts::kSimpleStopped, MB_OK);
+}
+
+void CTimerDlg::OnSimpleTimerExpired(unsigned timerId) {
+  SimpleTimer& slot = m_simple[SimpleSlotOf(static_cast<int>(timerId))];
+  ShowTimeToNextAsZero();  // until the next tick recomputes it
+  const std::string text = FormatExpiryAlert(slot.mode, slot.title, slot.setting);
+  KillTimer(timerId);
+  slot.active = 0;
+  // The later timers move up now; the count still holds this one until its box is closed.
+  for (SimpleTimer& other : m_simple) {
+    if (other.active == 1 && other.listOrder > slot.listOrder) --other.listOrder;
+  }
+
+  OpenExpiryAlert(text);
+
+  --m_simpleCount;
+  CloseExpiryAlert(m_simpleCount == 0);
+  GetDlgItem(id::kStartAll).EnableWindow(true);
+  if (m_simpleCount == 0) EnableSimpleCommands(false);
+}
+
+}  // namespace tavrin
