@@ -69,6 +69,11 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   int AllInUseRunning() const;
   void ShowStandardSettings();
   void RefreshStandardSettings();
+  void StartStandardRun(int index);
+  void EndStandardRun(int index);     // the stop itself: timer killed, not running, "スタート"
+  void AfterStandardStop(int index);  // then the bar and the buttons below the rows
+  void ShowStandardRow(int index);
+  void ClearStandardRow(int index);
 
   // --- standard timer editor command (standard_edit_dlg.cpp) ---
   void OnEditStandard();
