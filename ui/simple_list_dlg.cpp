@@ -1,0 +1,152 @@
+// The simple timer list editor (dialog 130) and the command behind 編集/一時停止 that pauses the
+// simple timers around it and resumes them afterwards.
+
+#include "ui/simple_list_dlg.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "platform/app.h"
+#include "resources/dialogs.h"
+#include "resources/resource_ids.h"
+#include "ui/texts.h"
+#include "ui/timer_dlg.h"
+
+namespace tavrin {
+
+using namespace platform;
+namespace list = ids::list;
+
+namespace {
+
+// Title, the entered time and the time left when the dialog opened; every number takes at least
+// two places.
+constexpr char kClockTimeLineFormat[] = "%s   時刻 %2d ： %2d ： %2d   残り時間 %2d ： %2d ： %2d";
+constexpr char kDurationLineFormat[] = "%s   時間 %2d ： %2d ： %2d   残り時間 %2d ： %2d ： %2d";
+
+const char* LineFormat(TimerMode mode) {
+  switch (mode) {
+    case TimerMode::ClockTime:
+      return kClockTimeLineFormat;
+    case TimerMode::Duration:
+      return kDurationLineFormat;
+  }
+  return kDurationLineFormat;  // only a value outside the enum gets here; it reads as a length
+}
+
+std::string ListLine(const SimpleTimer& slot) {
+  const std::string title = slot.title.ToUtf8();
+  const HoursMinutesSeconds set = SplitSeconds(slot.setting);
+  const HoursMinutesSeconds left = SplitSeconds(slot.remaining);
+  const char* format = LineFormat(slot.mode);
+  const auto print = [&](char* out, std::size_t size) {
+    return std::snprintf(out, size, format, title.c_str(), set.hours, set.minutes, set.seconds,
+                         left.hours, left.minutes, left.seconds);
+  };
+  std::string line(static_cast<std::size_t>(std::max(print(nullptr, 0), 0)), '\0');
+  print(line.data(), line.size() + 1);
+  return line;
+}
+
+// The first active slot at that position of the list, or nullptr.
+SimpleTimer* SlotAt(SimpleTimers& slots, std::int32_t position) {
+  for (SimpleTimer& slot : slots) {
+    if (slot.active == 1 && slot.listOrder == position) return &slot;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CSimpleListDlg::CSimpleListDlg() : MappedDialog(resources::SimpleListDialogTemplate()) {}
+
+std::span<const MessageMapEntry<CSimpleListDlg>> CSimpleListDlg::MessageMap() {
+  static constexpr std::array<MessageMapEntry<CSimpleListDlg>, 1> kMap{{
+      MapClicked(list::kDelete, &CSimpleListDlg::OnDelete),
+  }};
+  return kMap;
+}
+
+bool CSimpleListDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ListResetContent(list::kTimerList);
+  // Appended one by one at the end, which does not sort: line n is the timer with listOrder n.
+  for (std::int32_t position = 0; position < m_count; ++position) {
+    if (const SimpleTimer* slot = SlotAt(m_slots, position)) {
+      ListInsertString(list::kTimerList, -1, ListLine(*slot));
+    }
+  }
+  return true;
+}
+
+void CSimpleListDlg::OnDelete() {
+  // The question comes first, before the selection is looked at.
+  if (AfxMessageBox(texts::kDeleteQuestion, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+  const int selected = ListGetCurSel(list::kTimerList);
+  if (selected < 0 || selected >= m_count) {
+    AfxMessageBox(texts::kSelectToDelete, MB_OK);
+    return;
+  }
+  if (SimpleTimer* slot = SlotAt(m_slots, selected)) slot->active = 0;
+  for (SimpleTimer& slot : m_slots) {
+    if (slot.active == 1 && slot.listOrder > selected) --slot.listOrder;
+  }
+  --m_count;
+  ListDeleteString(list::kTimerList, selected);
+}
+
+void CTimerDlg::OnEditPause() {
+  CSimpleListDlg dialog;
+  dialog.m_count = m_simpleCount;
+
+  // Pause: no simple timer counts or runs out while the dialog is open.
+  std::array<Flag, kSimpleTimerCount> wasActive{};
+  for (int i = 0; i < kSimpleTimerCount; ++i) {
+    SimpleTimer& slot = m_simple[i];
+    wasActive[i] = slot.active;
+    dialog.m_slots[i].active = slot.active;
+    if (slot.active != 1) continue;
+    KillTimer(SimpleTimerId(i));
+    slot.active = 0;
+    SimpleTimer& copy = dialog.m_slots[i];
+    copy.listOrder = slot.listOrder;
+    copy.mode = slot.mode;
+    copy.remaining = slot.remaining;
+    copy.title = slot.title;
+    copy.setting = slot.setting;
+  }
+
+  if (dialog.DoModal() == IDOK) {
+    m_simpleCount = dialog.m_count;
+    m_simple = dialog.m_slots;
+  } else {
+    // キャンセル, Escape, the close box or a dialog that could not open: nothing was deleted.
+    for (int i = 0; i < kSimpleTimerCount; ++i) m_simple[i].active = wasActive[i];
+  }
+
+  ResumeSimpleTimers();
+  if (m_simpleCount != 0) {
+    UpdateTimeToNext();
+  } else {
+    ShowTimeToNextAsZero();
+    EnableSimpleCommands(false);
+  }
+}
+
+// A Duration goes on with the time it had left; a ClockTime is aimed again at its time of day,
+// every one from the same reading of the clock.
+void CTimerDlg::ResumeSimpleTimers() {
+  const std::int32_t now = TimeOfDayNow();
+  for (int i = 0; i < kSimpleTimerCount; ++i) {
+    SimpleTimer& slot = m_simple[i];
+    if (slot.active != 1) continue;
+    if (slot.mode == TimerMode::ClockTime) slot.remaining = SecondsUntil(slot.setting, now);
+    // The tick may have taken remaining below 0 before the slot's own timer fired: such a slot
+    // runs out at once.
+    SetTimer(SimpleTimerId(i), DelayMs(std::max(slot.remaining, 0)));
+  }
+}
+
+}  // namespace tavrin
