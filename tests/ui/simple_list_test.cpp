@@ -27,7 +27,7 @@ class SimpleListTest : public SimpleTest {
   // Selects a line and answers the question with Yes.
   void DeleteLine(SimWindow& list, int line) {
     list.SelectLine(listids::kTimerList, line);
-    ExpectBox(texts::kDeleteQuestion, IDYES);
+    ExpectBox("削除していいですか?", IDYES);
     list.Click(listids::kDelete);
   }
 
@@ -117,7 +117,7 @@ TEST_F(SimpleListTest, AnythingButOkBringsBackEveryTimerItsDeletionsUndone) {
       EXPECT_THAT(SimpleArms(),
                   ElementsAre("SetTimer 1 599000", "SetTimer 2 1199000", "SetTimer 3 1799000"));
       EXPECT_THAT(NextDisplay(w), ElementsAre("0", "9", "59"));
-      ExpectBox(texts::kSimpleStopped);
+      ExpectBox("追加型を簡易タイマーストップします。");
       w.Click(kStop);
     }
     w.PressEscape();
@@ -178,15 +178,15 @@ TEST_F(SimpleListTest, DeleteAsksFirstThenWantsASelection) {
     StartThree(w);
     InEditor(w, [&](SimWindow& list) {
       sim.ExpectModal([](SimModal& box) {
-        EXPECT_EQ(box.Text(), texts::kDeleteQuestion);
+        EXPECT_EQ(box.Text(), "削除していいですか?");
         EXPECT_EQ(box.Type(), MB_YESNO | MB_ICONWARNING);
         box.Press(IDYES);
       });
-      ExpectBox(texts::kSelectToDelete);
+      ExpectBox("削除する項目を選択してください。");
       list.Click(listids::kDelete);  // nothing selected
 
       list.SelectLine(listids::kTimerList, 2);
-      ExpectBox(texts::kDeleteQuestion, IDNO);
+      ExpectBox("削除していいですか?", IDNO);
       list.Click(listids::kDelete);
       EXPECT_EQ(list.ListLines(listids::kTimerList).size(), 3u);
       EXPECT_EQ(sim.BoxTexts().size(), 3u);  // No asks nothing more
@@ -246,7 +246,7 @@ TEST_F(SimpleListTest, AClockTimeResumesTowardsItsTimeOfDayTheNextDayWhenItPasse
       EXPECT_EQ(w.TimerPeriod(SimpleTimerId(0)), c.delayMs);
       EXPECT_EQ(State().Simple()[0].remaining, c.delayMs / kSecondMs);
       EXPECT_THAT(sim.BoxTexts(), IsEmpty());  // it never runs out while paused
-      ExpectBox(texts::kSimpleStopped);
+      ExpectBox("追加型を簡易タイマーストップします。");
       w.Click(kStop);
       sim.ClearCalls();
     }

@@ -57,8 +57,8 @@ TEST_F(SimplePanelTest, AnEmptiedEntryLeavesStartEnabledAndIsReportedTwiceOnStar
     EXPECT_TRUE(w.IsEnabled(kStart));
     EXPECT_EQ(State().EntryComplete(), 0);
     sim.ClearCalls();
-    ExpectBox(kIntegerRequiredMessage);
-    ExpectBox(texts::kNumbersRequired);
+    ExpectBox("整数を入力してください。");
+    ExpectBox("数値を入力してください。");
     w.Click(kStart);
     EXPECT_EQ(sim.BoxTexts().size(), 2u);
     EXPECT_THAT(ArmedSlotTimers(w), IsEmpty());
@@ -73,11 +73,11 @@ TEST_F(SimplePanelTest, WithNeitherModeCheckedStartSaysSoBeforeLookingAtTheNumbe
   RunMain([&](SimWindow& w) {
     w.SetCheck(kClockTimeRadio, BST_UNCHECKED);
     w.Type(kEntryMinutes, "");
-    ExpectBox(kIntegerRequiredMessage);
-    ExpectBox(texts::kNoModeChosen);
+    ExpectBox("整数を入力してください。");
+    ExpectBox("OnStartで異常が発生しました。");
     w.Click(kStart);
     w.Type(kEntryMinutes, "5");
-    ExpectBox(texts::kNoModeChosen);
+    ExpectBox("OnStartで異常が発生しました。");
     w.Click(kStart);
     EXPECT_EQ(sim.BoxTexts().size(), 3u);
     EXPECT_THAT(ArmedSlotTimers(w), IsEmpty());
@@ -85,6 +85,11 @@ TEST_F(SimplePanelTest, WithNeitherModeCheckedStartSaysSoBeforeLookingAtTheNumbe
     w.PressEscape();
   });
 }
+
+constexpr std::string_view kBeyondOneDay =
+    "入力された値がおかしいです。\n入力できる最大時間は24時間です。";
+constexpr std::string_view kFieldOutOfRange =
+    "入力された値がおかしいです。\n1つの入力欄が23時間、59分、59秒を超えている可能性があります。";
 
 // One start: the clock reads `now`; `refusal` is the message expected, or empty for a start that
 // arms slot 0 with `delayMs`.
@@ -97,18 +102,18 @@ struct StartCase {
 };
 
 const StartCase kStartCases[] = {
-    {"nothing", {TimerMode::Duration, 0, 0, 0}, 10, 0, 0, texts::kBeyondOneDay, 0},
+    {"nothing", {TimerMode::Duration, 0, 0, 0}, 10, 0, 0, kBeyondOneDay, 0},
     {"longest duration", {TimerMode::Duration, 23, 59, 59}, 10, 0, 0, "", 86399 * kSecondMs},
-    {"a whole day", {TimerMode::Duration, 24, 0, 0}, 10, 0, 0, texts::kBeyondOneDay, 0},
-    {"ninety minutes", {TimerMode::Duration, 0, 90, 0}, 10, 0, 0, texts::kFieldOutOfRange, 0},
-    {"75 seconds", {TimerMode::Duration, 0, 0, 75}, 10, 0, 0, texts::kFieldOutOfRange, 0},
-    {"length checked first", {TimerMode::Duration, 24, 90, 0}, 10, 0, 0, texts::kBeyondOneDay, 0},
-    {"now", {TimerMode::ClockTime, 10, 0, 0}, 10, 0, 0, texts::kBeyondOneDay, 0},
+    {"a whole day", {TimerMode::Duration, 24, 0, 0}, 10, 0, 0, kBeyondOneDay, 0},
+    {"ninety minutes", {TimerMode::Duration, 0, 90, 0}, 10, 0, 0, kFieldOutOfRange, 0},
+    {"75 seconds", {TimerMode::Duration, 0, 0, 75}, 10, 0, 0, kFieldOutOfRange, 0},
+    {"length checked first", {TimerMode::Duration, 24, 90, 0}, 10, 0, 0, kBeyondOneDay, 0},
+    {"now", {TimerMode::ClockTime, 10, 0, 0}, 10, 0, 0, kBeyondOneDay, 0},
     {"a second ago", {TimerMode::ClockTime, 9, 59, 59}, 10, 0, 0, "", 86399 * kSecondMs},
     {"a second ahead", {TimerMode::ClockTime, 10, 0, 1}, 10, 0, 0, "", kSecondMs},
     {"past midnight", {TimerMode::ClockTime, 25, 0, 0}, 13, 0, 0, "", 12 * kHourMs},
-    {"sixty minutes", {TimerMode::ClockTime, 10, 60, 0}, 10, 0, 0, texts::kFieldOutOfRange, 0},
-    {"beyond a day", {TimerMode::ClockTime, 37, 0, 0}, 10, 0, 0, texts::kBeyondOneDay, 0},
+    {"sixty minutes", {TimerMode::ClockTime, 10, 60, 0}, 10, 0, 0, kFieldOutOfRange, 0},
+    {"beyond a day", {TimerMode::ClockTime, 37, 0, 0}, 10, 0, 0, kBeyondOneDay, 0},
 };
 
 TEST_F(SimplePanelTest, StartChecksTheLengthThenEachEntryAndArmsTheFirstSlotWithTheDelay) {
@@ -147,7 +152,7 @@ TEST_F(SimplePanelTest, StartChecksTheLengthThenEachEntryAndArmsTheFirstSlotWith
       EXPECT_EQ(slot.listOrder, 0);
       EXPECT_EQ(State().SimpleCount(), 1);
       EXPECT_TRUE(SimpleCommandsEnabled(w));
-      ExpectBox(texts::kSimpleStopped);
+      ExpectBox("追加型を簡易タイマーストップします。");
       w.Click(kStop);
     }
     w.PressEscape();
@@ -226,7 +231,7 @@ TEST_F(SimplePanelTest, TheFiftyFirstStartIsRefusedButResetsTheEntriesAndRefresh
     sim.Advance(3000);  // the status line empties
     State().Simple()[7].remaining = 5;
     sim.ClearCalls();
-    ExpectBox(texts::kTooManyTimers);
+    ExpectBox("タイマーの総数の限界を超えています。\n追加型簡易タイマーは50個までしかできません。");
     Start(w, {TimerMode::Duration, 0, 0, 10, "51"});
     EXPECT_EQ(sim.BoxTexts().size(), 1u);
     EXPECT_EQ(State().SimpleCount(), 50);
@@ -342,7 +347,7 @@ TEST_F(SimplePanelTest, StopEndsEveryTimerBeforeItsMessageAndLeavesTheStatusLine
     sim.Advance(1000);
     w.Type(kEntryTitle, "次");
     sim.ExpectModal([&](SimModal& box) {
-      EXPECT_EQ(box.Text(), texts::kSimpleStopped);
+      EXPECT_EQ(box.Text(), "追加型を簡易タイマーストップします。");
       EXPECT_THAT(ArmedSlotTimers(w), IsEmpty());
       EXPECT_THAT(ActiveSlots(), IsEmpty());
       EXPECT_EQ(State().SimpleCount(), 0);
@@ -355,7 +360,8 @@ TEST_F(SimplePanelTest, StopEndsEveryTimerBeforeItsMessageAndLeavesTheStatusLine
     EXPECT_EQ(w.GetText(kStatusLine), "スタートしました。");
     sim.Advance(2000);
     EXPECT_EQ(w.GetText(kStatusLine), "");
-    EXPECT_THAT(sim.BoxTexts(), ElementsAre(texts::kSimpleStopped));  // nothing ran out
+    EXPECT_THAT(sim.BoxTexts(),
+                ElementsAre("追加型を簡易タイマーストップします。"));  // nothing ran out
     // The next start takes slot 0 again, first in the list.
     Start(w, {TimerMode::Duration, 0, 0, 30});
     EXPECT_THAT(ActiveSlots(), ElementsAre(0));
