@@ -115,4 +115,8 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   platform::CSpinButtonCtrl m_secondsSpin;
 };
 
+// Change notifications of the simple panel's three number entries seen so far in this run (up to
+// 3); the only program state outside the main window.
+extern std::int32_t g_entryChangeCount;
+
 }  // namespace tavrin

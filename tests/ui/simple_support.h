@@ -11,10 +11,6 @@
 
 #include "ui_fixture.h"
 
-namespace tavrin {
-extern std::int32_t g_entryChangeCount;  // the entries' change counter, shared by the whole run
-}  // namespace tavrin
-
 namespace tavrin::test {
 
 inline constexpr std::int64_t kSecondMs = 1000;

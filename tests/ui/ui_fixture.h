@@ -93,7 +93,10 @@ class UiTest : public ::testing::Test {
  protected:
   using Step = std::function<void(SimWindow&)>;
 
-  UiTest() { InstallPlatform(&sim); }
+  UiTest() {
+    InstallPlatform(&sim);
+    g_entryChangeCount = 0;  // each test is a fresh run of the program
+  }
   ~UiTest() override { InstallPlatform(nullptr); }
 
   // Writes timer.dat in the test's folder with these records (others not in use).
@@ -104,7 +107,7 @@ class UiTest : public ::testing::Test {
   // Runs the program as it starts: the main window modally, with step as the user's part while
   // it is open. Returns the program's exit status.
   int RunMain(Step step) {
-    sim.ExpectModal([this, step = std::move(step)](SimModal& m) { step(m.Window()); });
+    sim.ExpectModal([step = std::move(step)](SimModal& m) { step(m.Window()); });
     return RunApplication(app_);
   }
 
