@@ -1,0 +1,60 @@
+#include "platform/qt/dialog_widget.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace tavrin::qt {
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  // Keys reach the dialog when the focused control did not take them.
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::NoModifier) {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        event->accept();
+        host_.EnterPressed();
+        return;
+      case Qt::Key_Escape:
+        event->accept();
+        host_.EscapePressed();
+        return;
+      default:
+        break;
+    }
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (isVisible()) host_.CloseRequested();
+}
+
+void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
+  // Only a right click on the background (labels and frames let clicks through) opens the
+  // system menu; a control's own area and the menu key do not.
+  if (event->reason() != QContextMenuEvent::Mouse || childAt(event->pos()) != nullptr) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  host_.SystemMenuRequested(event->globalPos());
+}
+
+void DialogWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) host_.ActivationChanged(isActiveWindow());
+  QDialog::changeEvent(event);
+}
+
+void DialogWidget::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (isMinimized()) {
+    QPainter painter(this);
+    host_.PaintMinimized(painter);
+  }
+}
+
+}  // namespace tavrin::qt

@@ -1,0 +1,49 @@
+// The Qt 6 backend as a whole: it owns the QApplication, makes a QtWindow for each dialog, shows
+// message boxes, reads the local clock and hands addresses to the desktop's URL handler. It keeps
+// the desktop's animations and, after a while without typing, the cursor blink off, so that an
+// idle window does not wake the program. The program installs it with InstallPlatform.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+class QApplication;
+class QTranslator;
+class QWidget;
+
+namespace tavrin::qt {
+
+class CursorBlinkLimiter;
+
+class QtPlatform : public platform::Platform {
+ public:
+  // argc must outlive the platform, as QApplication requires.
+  QtPlatform(int& argc, char** argv);
+  ~QtPlatform() override;
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  std::unique_ptr<platform::Window> CreateDialogWindow(const platform::DialogTemplate& tmpl,
+                                                       platform::WindowEvents& events,
+                                                       platform::Window* owner) override;
+  int MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
+                 unsigned type) override;
+  platform::LocalTime LocalTimeNow() override;
+  bool OpenUrl(std::string_view url) override;
+  std::string ApplicationName() const override;
+
+  // The widget a box over owner stays above: the innermost dialog or box open above owner, as
+  // the window the user works in is the one a box must block.
+  static QWidget* BoxParent(platform::Window* owner);
+
+ private:
+  std::unique_ptr<QApplication> app_;
+  std::unique_ptr<QTranslator> translator_;
+  std::unique_ptr<CursorBlinkLimiter> blinkLimiter_;
+  QString applicationName_;
+};
+
+}  // namespace tavrin::qt
