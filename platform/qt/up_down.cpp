@@ -22,7 +22,7 @@ constexpr int kRepeatMs = 50;        // and then this often
 }  // namespace
 
 UpDownControl::UpDownControl(QLineEdit* buddy, UpDownOptions options, QWidget* parent)
-    : QWidget(parent), buddy_(buddy), options_(options) {
+    : QWidget(parent), buddy_(buddy), watchedBuddy_(buddy), options_(options) {
   setFocusPolicy(Qt::NoFocus);
   repeat_.setTimerType(Qt::CoarseTimer);
   connect(&repeat_, &QTimer::timeout, this, [this] { Repeat(); });
@@ -126,7 +126,8 @@ void UpDownControl::Repeat() {
 }
 
 bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+  // The type first: the buddy also passes here while it is being destroyed.
+  if (event->type() == QEvent::KeyPress && watched == watchedBuddy_ && isEnabled()) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {

@@ -53,6 +53,7 @@ class UpDownControl : public QWidget {
   void Repeat();
 
   QPointer<QLineEdit> buddy_;
+  const QObject* watchedBuddy_;  // only compared, never used
   UpDownOptions options_;
   BuddyWriter writeBuddy_;
   int lower_ = 0;
