@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# One end-to-end scenario of the real program on the X display the caller provides (xvfb-run).
+#   e2e.sh SCENARIO TAVRIN_BINARY SCREENSHOT_DIR
+# Controls are clicked at their template positions (dialog units), scaled by the window's actual
+# size, so the script follows the layout without knowing the font.
+set -euo pipefail
+scenario=$1
+bin=$2
+screens=$3
+mkdir -p "$screens"
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($scenario): $*" >&2
+  shot "failure"
+  exit 1
+}
+
+shot() { import -window root "$screens/$scenario-$1.png" 2>/dev/null || true; }
+
+start() {
+  (cd "$work" && exec "$bin") &
+  pid=$!
+}
+
+# The ids of the mapped windows named exactly $1 (xdotool's name search ignores case, and the
+# main window "Tavrin" and the boxes "tavrin" differ only in that).
+windows_named() {
+  local id
+  for id in $(xwininfo -root -tree | awk -v n="\"$1\":" '$2 == n { print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+  done
+  return 0
+}
+
+# Waits (up to $2 seconds) for a mapped window named exactly $1 and prints its id.
+wait_window() {
+  local name=$1 limit=${2:-15} waited=0 id
+  while [ "$waited" -lt $((limit * 10)) ]; do
+    id=$(windows_named "$name" | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  return 1
+}
+
+# Waits until no mapped window is named $1 (up to $2 seconds).
+wait_gone() {
+  local name=$1 limit=${2:-10} waited=0
+  while [ -n "$(windows_named "$name")" ]; do
+    [ "$waited" -lt $((limit * 10)) ] || return 1
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
+no_window_for() {
+  local name=$1 seconds=$2
+  ! wait_window "$name" "$seconds" >/dev/null
+}
+
+# wait_exit: the program ends by itself with status 0 within 10 seconds.
+wait_exit() {
+  local waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$waited" -lt 100 ] || fail "the program did not end"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+
+key() {
+  focus "$1"
+  shift
+  xdotool key --delay 50 "$@"
+}
+
+# click WINDOW DIALOG_WIDTH DIALOG_HEIGHT X Y W H: the centre of a control, in dialog units.
+click() {
+  local win=$1 dw=$2 dh=$3 x=$4 y=$5 w=$6 h=$7
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  local px py
+  px=$(awk -v x="$x" -v w="$w" -v W="$WIDTH" -v D="$dw" 'BEGIN { printf "%d", (x + w / 2) * W / D }')
+  py=$(awk -v y="$y" -v h="$h" -v H="$HEIGHT" -v D="$dh" 'BEGIN { printf "%d", (y + h / 2) * H / D }')
+  focus "$win"
+  xdotool mousemove --window "$win" "$px" "$py" click 1
+  sleep 0.2
+}
+
+# type_into WINDOW DW DH X Y W H TEXT: replaces the field's text as a user would.
+type_into() {
+  local text=${*: -1}
+  click "${@:1:7}"
+  xdotool key ctrl+a
+  xdotool type --delay 40 "$text"
+}
+
+default_file() {
+  printf '[Tavrin] Ver1.00\r\n'
+  printf -- '---\x94\x60\x82\xa2\x82\xbf\x82\xe1\x83\x5f\x83\x81\x82\xe6\x81\x60---\r\n'
+  local letter
+  for letter in A B C D E; do
+    printf '%sa=\r\n%sb=111\r\n%sc=0\r\n%sd=FALSE\r\n' "$letter" "$letter" "$letter" "$letter"
+  done
+}
+
+# The default file with group B (lines 7 to 10) replaced by the given lines.
+default_file_with_b() {
+  default_file | awk -v b="$1" 'NR >= 7 && NR <= 10 { next } { print } NR == 6 { printf b }'
+}
+
+readonly MAIN_W=334 MAIN_H=215 EDIT_W=321 EDIT_H=185
+
+case "$scenario" in
+  startup)
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    sleep 0.5
+    shot main
+    cmp -s "$work/timer.dat" <(default_file) || fail "timer.dat is not the default file"
+    [ "$(wc -l <"$work/timer.dat")" -eq 22 ] || fail "timer.dat does not have 22 lines"
+    cp "$work/timer.dat" "$work/before"
+    key "$main" Escape
+    wait_exit
+    cmp -s "$work/timer.dat" "$work/before" || fail "quitting changed timer.dat"
+    ;;
+
+  short_file)
+    default_file | head -n 21 >"$work/timer.dat"
+    cp "$work/timer.dat" "$work/before"
+    start
+    box=$(wait_window tavrin) || fail "no message box"
+    shot box
+    no_window_for Tavrin 1 || fail "the main window was shown"
+    key "$box" Return
+    wait_exit
+    cmp -s "$work/timer.dat" "$work/before" || fail "the short file was changed"
+    ;;
+
+  simple_timer)
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    type_into "$main" $MAIN_W $MAIN_H 235 25 85 15 "tea"   # title
+    click "$main" $MAIN_W $MAIN_H 265 45 25 10             # 時間
+    type_into "$main" $MAIN_W $MAIN_H 241 57 20 15 "0"     # hours
+    type_into "$main" $MAIN_W $MAIN_H 271 57 20 15 "0"     # minutes
+    type_into "$main" $MAIN_W $MAIN_H 301 57 20 15 "3"     # seconds
+    click "$main" $MAIN_W $MAIN_H 235 105 45 15            # スタート
+    started=$(date +%s%N)
+    sleep 0.5
+    shot started
+    alert=$(wait_window tavrin 10) || fail "no alert within 10 seconds"
+    elapsed=$((($(date +%s%N) - started) / 1000000))
+    sleep 0.3
+    shot alert
+    [ "$elapsed" -ge 2000 ] && [ "$elapsed" -le 6000 ] || fail "the alert came after ${elapsed} ms"
+    key "$alert" Return
+    wait_gone tavrin || fail "the alert did not close"
+    sleep 0.3
+    shot after
+    # 停止 is disabled once the last simple timer has run out: a click shows no message.
+    click "$main" $MAIN_W $MAIN_H 285 105 35 15
+    no_window_for tavrin 1 || fail "停止 was still enabled"
+    key "$main" Escape
+    wait_exit
+    ;;
+
+  standard_editor)
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    click "$main" $MAIN_W $MAIN_H 175 190 45 15            # 編集
+    editor=$(wait_window 標準タイマーの編集) || fail "the editor did not open"
+    type_into "$editor" $EDIT_W $EDIT_H 5 45 85 15 "abc"   # row 2 title
+    click "$editor" $EDIT_W $EDIT_H 130 50 25 10           # 時間
+    type_into "$editor" $EDIT_W $EDIT_H 160 45 20 15 "0"
+    type_into "$editor" $EDIT_W $EDIT_H 190 45 20 15 "3"
+    type_into "$editor" $EDIT_W $EDIT_H 220 45 20 15 "0"
+    click "$editor" $EDIT_W $EDIT_H 255 50 25 10           # する
+    shot editor
+    click "$editor" $EDIT_W $EDIT_H 210 165 50 14          # OK
+    wait_gone 標準タイマーの編集 || fail "the editor stayed open"
+    click "$main" $MAIN_W $MAIN_H 255 195 45 14            # 終了
+    question=$(wait_window tavrin) || fail "no save question"
+    shot question
+    key "$question" alt+y
+    wait_exit
+    cmp -s "$work/timer.dat" <(default_file_with_b 'Ba=abc\r\nBb=222\r\nBc=180\r\nBd=TRUE\r\n') || {
+      od -c "$work/timer.dat" | head -20 >&2
+      fail "timer.dat does not hold No.2"
+    }
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not reappear"
+    sleep 0.5
+    shot restarted
+    key "$main" Escape
+    wait_exit
+    ;;
+
+  *)
+    echo "unknown scenario $scenario" >&2
+    exit 2
+    ;;
+esac
+echo "PASS ($scenario)"
