@@ -55,6 +55,8 @@ QtWindow::QtWindow(const platform::DialogTemplate& tmpl, platform::WindowEvents&
 }
 
 QtWindow::~QtWindow() {
+  // The focus moves while the widgets go; this window no longer follows it.
+  QObject::disconnect(followFocus_);
   // The owner's widget would take this one with it, but owned windows end first.
   delete dialog_.data();
 }
@@ -89,8 +91,8 @@ void QtWindow::BuildControls() {
   }
   ChainTabOrder();
   for (const Entry& entry : controls_) Wire(entry);
-  QObject::connect(qApp, &QApplication::focusChanged, dialog_,
-                   [this](QWidget*, QWidget* now) { FollowFocus(now); });
+  followFocus_ = QObject::connect(qApp, &QApplication::focusChanged, dialog_,
+                                  [this](QWidget*, QWidget* now) { FollowFocus(now); });
 }
 
 void QtWindow::ChainTabOrder() {
@@ -194,9 +196,9 @@ W* QtWindow::Find(int id, const char* operation) const {
 // --- texts -------------------------------------------------------------------------------------
 
 void QtWindow::SetText(int id, std::string_view text) {
-  const Entry* found = Find(id, "SetText");
+  Entry* found = const_cast<Entry*>(Find(id, "SetText"));
   if (found == nullptr) return;
-  Entry& entry = controls_[byId_.at(id)];
+  Entry& entry = *found;
   const QString shown = ToQString(text);
   switch (entry.tmpl->kind) {
     case ControlKind::Edit:

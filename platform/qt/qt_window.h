@@ -4,7 +4,6 @@
 // made for, in the terms of the dialog framework. What the events mean is the program's business.
 #pragma once
 
-#include <QIcon>
 #include <QPointer>
 #include <map>
 #include <memory>
@@ -110,6 +109,7 @@ class QtWindow final : public platform::Window, private DialogHost {
   std::map<int, std::size_t> byId_;
   WindowTimers timers_;
   QMenu* systemMenu_ = nullptr;
+  QMetaObject::Connection followFocus_;
   platform::IconHandle bigIcon_, smallIcon_;
   bool flashed_ = false;
   QPainter* painter_ = nullptr;  // while painting the minimized window
