@@ -81,6 +81,8 @@ void UpDownControl::paintEvent(QPaintEvent*) {
     style()->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, this);
     QStyleOption indicator;
     indicator.initFrom(this);
+    // Arrows in the buttons' text colour, which the window's flashed look leaves alone.
+    indicator.palette.setColor(QPalette::WindowText, indicator.palette.color(QPalette::ButtonText));
     indicator.rect = button.rect.adjusted(2, 1, -2, -1);
     style()->drawPrimitive(
         arrow == Arrow::Up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
