@@ -3,12 +3,17 @@
 // modal boxes, also for the timer whose handler opened the box. Only "it fired at all" waits, with
 // generous limits; precision is measured by bench/timer_accuracy.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string>
 
 #include "tests/qt/qt_test_support.h"
 
@@ -17,6 +22,21 @@ namespace {
 
 using platform::IDOK;
 using platform::MB_OK;
+
+// The interval, as the kernel reports it, of each timer file descriptor of this process that runs
+// on CLOCK_BOOTTIME.
+std::vector<std::string> BootTimeIntervals() {
+  std::vector<std::string> intervals;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fdinfo")) {
+    std::ifstream info(entry.path());
+    bool bootTime = false;
+    for (std::string line; std::getline(info, line);) {
+      if (line.rfind("clockid:", 0) == 0) bootTime = std::stoi(line.substr(8)) == CLOCK_BOOTTIME;
+      if (bootTime && line.rfind("it_interval:", 0) == 0) intervals.push_back(line.substr(13));
+    }
+  }
+  return intervals;
+}
 
 class TimersTest : public ::testing::Test {
  protected:
@@ -42,6 +62,22 @@ TEST_F(TimersTest, RepeatsUntilKilled) {
   SpinFor(100ms);
   EXPECT_EQ(Fired(5), fired);
   EXPECT_FALSE(window_->IsTimerArmed(5));
+}
+
+// The kernel keeps the schedule (a fixed interval from the first expiry) on a clock that goes on
+// counting while the machine is suspended.
+TEST_F(TimersTest, KernelKeepsTheScheduleOnTheClockThatCountsSuspendedTime) {
+  const std::vector<std::string> before = BootTimeIntervals();
+  window_->SetTimer(12, 2500);
+  std::vector<std::string> armed = BootTimeIntervals();
+  ASSERT_EQ(armed.size(), before.size() + 1);
+  EXPECT_EQ(std::count(armed.begin(), armed.end(), "(2, 500000000)"), 1);
+  window_->SetTimer(12, 1000);  // replaced in place, not a second timer
+  armed = BootTimeIntervals();
+  ASSERT_EQ(armed.size(), before.size() + 1);
+  EXPECT_EQ(std::count(armed.begin(), armed.end(), "(1, 0)"), 1);
+  window_->KillTimer(12);
+  EXPECT_EQ(BootTimeIntervals().size(), before.size());
 }
 
 TEST_F(TimersTest, TimersAreToldApartByTheirIds) {
