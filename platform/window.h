@@ -42,7 +42,8 @@ class Window {
   virtual void SetProgressPos(int id, std::int32_t pos) = 0;
   virtual void SetUpDownRange(int id, int lower, int upper) = 0;
   virtual void ListReset(int id) = 0;
-  // Inserts at index, or at the end for -1, without sorting; returns the line's index.
+  // Inserts at index, or at the end for -1, without sorting; returns the line's index, or LB_ERR
+  // for an index beyond the end.
   virtual int ListInsert(int id, int index, std::string_view text) = 0;
   virtual int ListGetCurSel(int id) const = 0;  // LB_ERR when no line is selected
   virtual void ListDelete(int id, int index) = 0;

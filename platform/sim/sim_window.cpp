@@ -245,7 +245,8 @@ void SimWindow::ListReset(int id) {
 int SimWindow::ListInsert(int id, int index, std::string_view text) {
   Control& c = At(id);
   const int size = static_cast<int>(c.lines.size());
-  const int at = (index < 0 || index > size) ? size : index;
+  if (index > size) return platform::LB_ERR;  // as the real list box answers
+  const int at = index < 0 ? size : index;
   c.lines.insert(c.lines.begin() + at, std::string(text));
   if (c.selection >= at) ++c.selection;
   return at;

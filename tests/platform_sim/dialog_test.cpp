@@ -117,15 +117,16 @@ TEST_F(DialogTest, ListInsertsWithoutSortingAndDeletesShiftTheSelection) {
     sim::SimWindow& w = m.Window();
     dialog.ListInsertString(kList, -1, "b");
     dialog.ListInsertString(kList, -1, "a");
-    dialog.ListInsertString(kList, -1, "c");
-    EXPECT_THAT(w.ListLines(kList), ElementsAre("b", "a", "c"));
+    EXPECT_EQ(dialog.ListInsertString(kList, 1, "c"), 1);
+    EXPECT_EQ(dialog.ListInsertString(kList, 4, "x"), LB_ERR);
+    EXPECT_THAT(w.ListLines(kList), ElementsAre("b", "c", "a"));
     EXPECT_EQ(dialog.ListGetCurSel(kList), LB_ERR);
     w.SelectLine(kList, 2);
     dialog.ListDeleteString(kList, 0);
     EXPECT_EQ(dialog.ListGetCurSel(kList), 1);
     dialog.ListDeleteString(kList, 1);
     EXPECT_EQ(dialog.ListGetCurSel(kList), LB_ERR);
-    EXPECT_THAT(w.ListLines(kList), ElementsAre("a"));
+    EXPECT_THAT(w.ListLines(kList), ElementsAre("c"));
     w.Click(IDCANCEL);
   });
 }
