@@ -86,4 +86,14 @@ int RunUnprivileged(const std::function<int()>& body) {
   });
 }
 
+StandardTimer MakeTimer(std::int32_t inUse, TimerMode mode, std::string_view titleBytes,
+                        std::int32_t setting) {
+  StandardTimer timer;
+  timer.inUse = inUse;
+  timer.mode = mode;
+  timer.title = Cp932Text::FromBytes(std::string(titleBytes));
+  timer.setting = setting;
+  return timer;
+}
+
 }  // namespace tavrin::testing_files

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/timer_records.h"
+
 namespace tavrin::testing_files {
 
 namespace fs = std::filesystem;
@@ -59,5 +61,9 @@ int RunInChild(const std::function<int()>& body);
 // Like RunInChild, but when the tests run as root the child first becomes an unprivileged user,
 // so that permission bits hold for it.
 int RunUnprivileged(const std::function<int()>& body);
+
+// A record with its persistent fields set; the title as stored bytes.
+StandardTimer MakeTimer(std::int32_t inUse, TimerMode mode, std::string_view titleBytes,
+                        std::int32_t setting);
 
 }  // namespace tavrin::testing_files

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_files::CurrentDirectoryGuard;
+using testing_files::MakeTimer;
 using testing_files::ReadBytes;
 using testing_files::TempFolder;
 using testing_files::WriteBytes;
@@ -60,22 +61,11 @@ std::vector<std::string> MixedLines() {
   return lines;
 }
 
-StandardTimer Persistent(std::int32_t inUse, TimerMode mode, std::string title,
-                         std::int32_t setting) {
-  StandardTimer timer;
-  timer.inUse = inUse;
-  timer.mode = mode;
-  timer.title = Cp932Text::FromBytes(std::move(title));
-  timer.setting = setting;
-  return timer;
-}
-
 StandardTimers MixedRecords() {
-  return {Persistent(1, TimerMode::ClockTime, "朝会", 32400),
-          Persistent(1, TimerMode::Duration, "pasta", 480),
-          Persistent(0, TimerMode::ClockTime, "", 0),
-          Persistent(0, TimerMode::Duration, "kept", 60),
-          Persistent(1, TimerMode::ClockTime, "x", 86399)};
+  return {MakeTimer(1, TimerMode::ClockTime, "朝会", 32400),
+          MakeTimer(1, TimerMode::Duration, "pasta", 480),
+          MakeTimer(0, TimerMode::ClockTime, "", 0), MakeTimer(0, TimerMode::Duration, "kept", 60),
+          MakeTimer(1, TimerMode::ClockTime, "x", 86399)};
 }
 
 StandardTimers Load(const std::string& bytes, LoadOutcome expected = LoadOutcome::Loaded) {

@@ -10,6 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_files::CurrentDirectoryGuard;
+using testing_files::MakeTimer;
 using testing_files::ReadBytes;
 using testing_files::TempFolder;
 
@@ -22,21 +23,11 @@ std::string DefaultGroup(char letter) {
   return key + "a=\r\n" + key + "b=111\r\n" + key + "c=0\r\n" + key + "d=FALSE\r\n";
 }
 
-StandardTimer Timer(std::int32_t inUse, TimerMode mode, std::string_view title,
-                    std::int32_t setting) {
-  StandardTimer timer;
-  timer.inUse = inUse;
-  timer.mode = mode;
-  timer.title = Cp932Text::FromBytes(std::string(title));
-  timer.setting = setting;
-  return timer;
-}
-
 TEST(SaveTimerFileTest, WritesUsedTimersAndDefaultsForTheRest) {
   TempFolder folder;
   StandardTimers records;
-  records[0] = Timer(0, TimerMode::Duration, "forgotten", 600);  // not in use: not saved
-  records[1] = Timer(1, TimerMode::Duration, "tea", 180);
+  records[0] = MakeTimer(0, TimerMode::Duration, "forgotten", 600);  // not in use: not saved
+  records[1] = MakeTimer(1, TimerMode::Duration, "tea", 180);
   records[2].running = 1;  // run state is never saved
   const SaveResult result = SaveTimerFile(records, folder / "timer.dat");
   ASSERT_TRUE(result.ok) << result.reason;
@@ -54,11 +45,12 @@ TEST(SaveTimerFileTest, WritesUsedTimersAndDefaultsForTheRest) {
 TEST(SaveTimerFileTest, ReadsBackEveryTimerInUse) {
   const std::string longest(245, 'L');  // the longest title whose line is still one read
   const StandardTimers records = {
-      Timer(1, TimerMode::ClockTime, "\x89\xEF\x8B\x63", 0),  // 会議 as stored
-      Timer(1, TimerMode::Duration, "", 86399),
-      Timer(1, TimerMode::ClockTime, longest, 43200),
-      Timer(1, TimerMode::Duration, "\xCA\xDE\xB0\xBC\xDE\xAE\xDD", 1),  // half-width katakana
-      Timer(1, TimerMode::Duration, "\x81\xFF odd bytes\r", 59),  // kept even if they do not decode
+      MakeTimer(1, TimerMode::ClockTime, "\x89\xEF\x8B\x63", 0),  // 会議 as stored
+      MakeTimer(1, TimerMode::Duration, "", 86399),
+      MakeTimer(1, TimerMode::ClockTime, longest, 43200),
+      MakeTimer(1, TimerMode::Duration, "\xCA\xDE\xB0\xBC\xDE\xAE\xDD", 1),  // half-width katakana
+      MakeTimer(1, TimerMode::Duration, "\x81\xFF odd bytes\r",
+                59),  // kept even if they do not decode
   };
   TempFolder folder;
   ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok);
@@ -72,7 +64,7 @@ TEST(SaveTimerFileTest, ReadsBackEveryTimerInUse) {
 TEST(SaveTimerFileTest, WritesInUseOtherThanOneAsFalse) {
   TempFolder folder;
   StandardTimers records;
-  records[0] = Timer(2, TimerMode::Duration, "two", 5);
+  records[0] = MakeTimer(2, TimerMode::Duration, "two", 5);
   ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok);
   EXPECT_EQ(ReadBytes(folder / "timer.dat").substr(kHeader.size(), 35),
             "Aa=two\r\nAb=222\r\nAc=5\r\nAd=FALSE\r\nBa=");
@@ -89,7 +81,7 @@ TEST(SaveTimerFileTest, SavesToThePathFoundAtStartUpAfterTheCurrentDirectoryChan
   ASSERT_TRUE(path.has_value());
 
   fs::current_path(later.path());
-  records[4] = Timer(1, TimerMode::ClockTime, "end", 3600);
+  records[4] = MakeTimer(1, TimerMode::ClockTime, "end", 3600);
   ASSERT_TRUE(SaveTimerFile(records, *path).ok);
   EXPECT_FALSE(fs::exists(later / "timer.dat"));
   StandardTimers loaded;
@@ -100,7 +92,7 @@ TEST(SaveTimerFileTest, SavesToThePathFoundAtStartUpAfterTheCurrentDirectoryChan
 TEST(SaveTimerFileTest, TimerTurnedOffLosesItsSettings) {
   TempFolder folder;
   StandardTimers records;
-  records[2] = Timer(1, TimerMode::Duration, "nap", 1200);
+  records[2] = MakeTimer(1, TimerMode::Duration, "nap", 1200);
   ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok);
   records[2].inUse = 0;
   ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok);
