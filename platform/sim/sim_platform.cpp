@@ -198,9 +198,15 @@ std::optional<std::int64_t> SimPlatform::TimerPeriod(const SimWindow& window, un
 }
 
 void SimPlatform::RunStep(SimModal& modal, const std::string& what) {
-  if (steps_.empty()) throw SimScriptError("no scripted step for " + what);
-  Step step = std::move(steps_.front());
-  steps_.pop_front();
+  Step step;
+  if (!steps_.empty()) {
+    step = std::move(steps_.front());
+    steps_.pop_front();
+  } else if (fallback_) {
+    step = fallback_;
+  } else {
+    throw SimScriptError("no scripted step for " + what);
+  }
   step(modal);
   if (!modal.closed_) throw SimScriptError(what + " was left open by its step");
 }

@@ -77,6 +77,9 @@ class SimPlatform : public platform::Platform {
   // The scripted user: steps for the modals to come, in the order they open.
   void ExpectModal(Step step);
   void AnswerNextBox(int result);  // a step that presses one button
+  // A user who answers every modal no queued step waits for (long scripted runs); without one,
+  // such a modal throws.
+  void SetFallbackStep(Step step) { fallback_ = std::move(step); }
   std::size_t PendingSteps() const { return steps_.size(); }
 
   // What happened.
@@ -126,6 +129,7 @@ class SimPlatform : public platform::Platform {
   std::uint64_t nextSequence_ = 0;
   std::vector<Timer> timers_;
   std::deque<Step> steps_;
+  Step fallback_;
   std::vector<std::string> calls_;
   std::vector<SimWindow*> windows_;
   std::vector<SimModal*> modals_;  // open modals, innermost last

@@ -1,0 +1,250 @@
+// Days of a busy user on the simulation: timers of both kinds started, stopped, paused, deleted
+// and running out in random order, alerts nesting while the user takes their time to close them.
+// Every alert must come exactly when its timer is due and name it, no timer may be lost or
+// reported twice, and between actions the window's state must stay consistent.
+#include <map>
+#include <random>
+
+#include "ui_fixture.h"
+
+namespace tavrin::test {
+namespace {
+
+namespace list = ids::list;
+
+struct Pending {
+  std::int64_t dueMs;
+  std::string heading;  // ***時間のタイマー*** or ***時刻のタイマー***
+};
+
+std::string LineOf(const std::string& text, int n) {
+  std::size_t begin = 0;
+  for (int i = 0; i < n; ++i) begin = text.find('\n', begin) + 1;
+  return text.substr(begin, text.find('\n', begin) - begin);
+}
+
+class SoakTest : public UiTest {
+ protected:
+  static constexpr std::int64_t kSecond = 1000;
+
+  void SetUp() override {
+    StandardTimers records;
+    records[0] = InUse(TimerMode::Duration, 90, "std0");
+    records[1] = InUse(TimerMode::Duration, 1800, "std1");
+    records[2] = InUse(TimerMode::ClockTime, 9 * 3600, "std2");
+    records[4] = InUse(TimerMode::Duration, 5, "std4");
+    WriteTimers(records);
+    sim.SetLocalTime(8, 0, 0);
+    sim.SetFallbackStep([this](SimModal& m) { Answer(m); });
+  }
+
+  int Random(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
+  // The user's answer to whatever opens.
+  void Answer(SimModal& m) {
+    if (!m.IsBox()) {
+      EditList(m.Window());
+      return;
+    }
+    const std::string& text = m.Text();
+    if (text.rfind("***", 0) == 0) {
+      CheckAlert(text);
+      m.Advance(Random(20) * kSecond + Random(1000));  // others may run out meanwhile
+      m.Press(IDOK);
+    } else {
+      m.Press((m.Type() & kMessageBoxButtonsMask) == MB_YESNO ? IDYES : IDOK);
+    }
+  }
+
+  void CheckAlert(const std::string& text) {
+    ++alerts;
+    const std::string title = LineOf(text, 2);
+    auto it = pending.find(title);
+    if (it == pending.end()) {
+      ADD_FAILURE() << "alert for " << title << " at " << sim.NowMs() << " ms, none was due";
+      return;
+    }
+    EXPECT_EQ(sim.NowMs(), it->second.dueMs) << title;
+    EXPECT_EQ(LineOf(text, 0), it->second.heading) << title;
+    pending.erase(it);
+  }
+
+  // Deletes a few lines, then keeps the deletions or discards them.
+  void EditList(SimWindow& d) {
+    std::vector<std::string> deleted;
+    for (int n = Random(3); n > 0 && !d.ListLines(list::kTimerList).empty(); --n) {
+      const auto& lines = d.ListLines(list::kTimerList);
+      const int line = Random(static_cast<int>(lines.size()));
+      deleted.push_back(lines[line].substr(0, lines[line].find("   ")));
+      d.SelectLine(list::kTimerList, line);
+      d.Click(list::kDelete);
+    }
+    if (Random(2) == 0) {
+      for (const std::string& title : deleted) pending.erase(title);
+      d.Click(list::kOk);
+    } else {
+      d.Click(list::kCancel);
+    }
+  }
+
+  void StartSimple(SimWindow& w) {
+    const std::string title = "s" + std::to_string(nextTitle++);
+    const std::int32_t length = 1 + Random(3600);
+    const bool duration = Random(2) == 0;
+    std::int32_t entered = length;
+    if (!duration) entered = (sim.LocalSecondsOfDay() + length) % kSecondsPerDay;
+    const HoursMinutesSeconds hms = SplitSeconds(entered);
+    const std::int32_t countBefore = State().SimpleCount();
+    w.Type(mainids::kEntryTitle, title);
+    w.Click(duration ? mainids::kDurationRadio : mainids::kClockTimeRadio);
+    w.Type(mainids::kEntryHours, std::to_string(hms.hours));
+    w.Type(mainids::kEntryMinutes, std::to_string(hms.minutes));
+    w.Type(mainids::kEntrySeconds, std::to_string(hms.seconds));
+    const std::int64_t now = sim.NowMs();
+    w.Click(mainids::kStart);
+    if (State().SimpleCount() == countBefore) return;  // all fifty slots were taken
+    pending[title] = {now + length * kSecond,
+                      duration ? "***時間のタイマー***" : "***時刻のタイマー***"};
+  }
+
+  void StartOrStopStandard(SimWindow& w, int row) {
+    StandardTimer& t = State().Standard()[row];
+    const std::string title = "std" + std::to_string(row);
+    if (t.inUse == 1 && t.running == 1) pending.erase(title);
+    const std::int32_t now = sim.LocalSecondsOfDay();
+    const std::int64_t nowMs = sim.NowMs();
+    const bool starts = t.inUse == 1 && t.running == 0;
+    w.Click(mainids::kMainRows[row].startStop);
+    if (starts) ExpectStandardRun(row, now, nowMs);
+  }
+
+  void ExpectStandardRun(int row, std::int32_t startTimeOfDay, std::int64_t startMs) {
+    const StandardTimer& t = State().Standard()[row];
+    const std::int32_t length =
+        t.mode == TimerMode::Duration ? t.setting : SecondsUntil(t.setting, startTimeOfDay);
+    pending["std" + std::to_string(row)] = {
+        startMs + length * kSecond,
+        t.mode == TimerMode::Duration ? "***時間のタイマー***" : "***時刻のタイマー***"};
+  }
+
+  void StartAll(SimWindow& w) {
+    std::vector<int> starting;
+    for (int row = 0; row < kStandardTimerCount; ++row) {
+      const StandardTimer& t = State().Standard()[row];
+      if (t.inUse == 1 && t.running == 0) starting.push_back(row);
+    }
+    const std::int32_t now = sim.LocalSecondsOfDay();
+    const std::int64_t nowMs = sim.NowMs();
+    w.Click(mainids::kStartAll);  // its box is answered at once: no time passes
+    for (int row : starting) ExpectStandardRun(row, now, nowMs);
+  }
+
+  void StopAll(SimWindow& w) {
+    for (int row = 0; row < kStandardTimerCount; ++row) pending.erase("std" + std::to_string(row));
+    w.Click(mainids::kStopAll);
+  }
+
+  void StopSimple(SimWindow& w) {
+    std::erase_if(pending, [](const auto& p) { return p.first[0] == 's' && p.first[1] != 't'; });
+    w.Click(mainids::kStop);
+  }
+
+  // After the list editor every slot left is aimed again; it lands within a second of where it
+  // was (the tick counts whole seconds), or a day later for a time of day whose second had come.
+  void PauseAndEdit(SimWindow& w) {
+    std::map<std::string, std::int64_t> before;
+    for (const auto& [title, p] : pending) before[title] = p.dueMs;
+    w.Click(mainids::kEditPause);
+    for (const SimpleTimer& slot : State().Simple()) {
+      if (slot.active != 1) continue;
+      const std::string title = slot.title.ToUtf8();
+      ASSERT_TRUE(pending.count(title)) << title << " resumed but was not pending";
+      const std::int64_t due = sim.NowMs() + std::max(slot.remaining, 0) * kSecond;
+      const std::int64_t shift = due - before[title];
+      const bool nextDay =
+          slot.mode == TimerMode::ClockTime && std::abs(shift - kSecondsPerDay * kSecond) < kSecond;
+      EXPECT_TRUE(std::abs(shift) < kSecond || nextDay) << title << " moved by " << shift;
+      pending[title].dueMs = due;
+    }
+  }
+
+  void CheckInvariants(SimWindow& w) {
+    CTimerDlgTestAccess s = State();
+    std::vector<int> orders;
+    for (int i = 0; i < kSimpleTimerCount; ++i) {
+      const SimpleTimer& slot = s.Simple()[i];
+      ASSERT_EQ(slot.active == 1, w.HasTimer(SimpleTimerId(i))) << "slot " << i;
+      if (slot.active == 1) orders.push_back(slot.listOrder);
+    }
+    std::sort(orders.begin(), orders.end());
+    for (int i = 0; i < static_cast<int>(orders.size()); ++i) ASSERT_EQ(orders[i], i);
+    ASSERT_EQ(s.SimpleCount(), static_cast<int>(orders.size()));
+    ASSERT_EQ(w.IsEnabled(mainids::kStop), !orders.empty());
+    ASSERT_EQ(w.IsEnabled(mainids::kEditPause), !orders.empty());
+    bool anyRunning = false;
+    for (int row = 0; row < kStandardTimerCount; ++row) {
+      const bool running = s.Standard()[row].running == 1;
+      ASSERT_EQ(running, w.HasTimer(StandardTimerId(row))) << "row " << row;
+      anyRunning = anyRunning || running;
+    }
+    ASSERT_EQ(w.IsEnabled(mainids::kEditStandard), !anyRunning);
+    ASSERT_EQ(w.IsEnabled(mainids::kStopAll), anyRunning);
+    ASSERT_EQ(s.Alerting(), 0);
+    ASSERT_EQ(s.StatusShown() == 1, w.HasTimer(kStatusTimer));
+    std::size_t expected = orders.size();
+    for (int row = 0; row < kStandardTimerCount; ++row) expected += s.Standard()[row].running;
+    ASSERT_EQ(pending.size(), expected);
+  }
+
+  void Act(SimWindow& w) {
+    switch (Random(10)) {
+      case 0:
+      case 1:
+      case 2:
+        StartSimple(w);
+        break;
+      case 3:
+      case 4:
+        StartOrStopStandard(w, Random(kStandardTimerCount));
+        break;
+      case 5:
+        if (w.IsEnabled(mainids::kStartAll)) StartAll(w);
+        break;
+      case 6:
+        if (w.IsEnabled(mainids::kStopAll)) StopAll(w);
+        break;
+      case 7:
+        if (w.IsEnabled(mainids::kStop) && Random(4) == 0) StopSimple(w);
+        break;
+      case 8:
+        if (w.IsEnabled(mainids::kEditPause)) PauseAndEdit(w);
+        break;
+      default:
+        break;  // the user only watches
+    }
+  }
+
+  std::mt19937 rng{20261220};
+  std::map<std::string, Pending> pending;
+  int nextTitle = 0;
+  int alerts = 0;
+};
+
+TEST_F(SoakTest, EveryAlarmComesOnceAtItsTimeThroughDaysOfUse) {
+  RunMain([&](SimWindow& w) {
+    for (int action = 0; action < 3000 && !HasFatalFailure(); ++action) {
+      Act(w);
+      sim.Advance(Random(120) * kSecond + Random(1000));
+      CheckInvariants(w);
+    }
+    sim.Advance(2LL * kSecondsPerDay * kSecond);  // whatever still runs comes due
+    CheckInvariants(w);
+    w.PressEscape();
+  });
+  EXPECT_TRUE(pending.empty()) << pending.size() << " timers never ran out";
+  EXPECT_GT(alerts, 1000);
+  EXPECT_GT(sim.NowMs(), 3LL * kSecondsPerDay * kSecond);
+}
+
+}  // namespace
+}  // namespace tavrin::test
