@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "platform/qt/entry_validator.h"
 #include "platform/qt/icons.h"
@@ -150,6 +151,17 @@ QWidget* ControlBuilder::MakeStatic(const ControlTemplate& control) {
 QWidget* ControlBuilder::MakeGroupBox(const ControlTemplate& control) {
   auto* box = new QGroupBox(ToQString(control.text), &dialog_);
   box->setAlignment(HasStyle(control, platform::kCentered) ? Qt::AlignHCenter : Qt::AlignLeft);
+  // The frame stands half a line below the box's top with the caption on the line, as the
+  // templates are laid out for; the styles' own group box puts it a whole line down, through the
+  // first controls inside.
+  const int halfLine = box->fontMetrics().height() / 2;
+  box->setStyleSheet(
+      QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                     " margin-top: %1px; }"
+                     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top %2;"
+                     " padding: 0 2px; }")
+          .arg(halfLine)
+          .arg(HasStyle(control, platform::kCentered) ? "center" : "left"));
   LetClicksThrough(*box);
   // A frame is drawn under whatever it frames.
   box->lower();
