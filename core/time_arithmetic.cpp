@@ -4,15 +4,12 @@
 #include <limits>
 
 namespace tavrin {
-namespace {
 
-std::int32_t ClampToInt32(std::int64_t value) {
+std::int32_t ClampToSeconds(std::int64_t value) {
   constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(std::clamp(value, kMin, kMax));
 }
-
-}  // namespace
 
 HoursMinutesSeconds SplitSeconds(std::int32_t s) {
   // C++ division already truncates toward zero with the remainder taking the dividend's sign.
@@ -26,11 +23,11 @@ std::int64_t TotalSeconds(std::int32_t hours, std::int32_t minutes, std::int32_t
 
 std::int32_t SecondsUntil(std::int32_t target, std::int32_t now) {
   const std::int64_t delay = std::int64_t{target} - now;
-  return ClampToInt32(now < target ? delay : delay + kSecondsPerDay);
+  return ClampToSeconds(now < target ? delay : delay + kSecondsPerDay);
 }
 
 std::int32_t TimeOfDayFromClock(int hour, int minute, int second) {
-  return ClampToInt32(TotalSeconds(hour, minute, second));
+  return ClampToSeconds(TotalSeconds(hour, minute, second));
 }
 
 }  // namespace tavrin

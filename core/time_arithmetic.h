@@ -26,6 +26,9 @@ HoursMinutesSeconds SplitSeconds(std::int32_t s);
 // check the result against their own limits.
 std::int64_t TotalSeconds(std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
 
+// value in the 32-bit range of seconds, clamped at its ends.
+std::int32_t ClampToSeconds(std::int64_t value);
+
 // The delay until the time of day target, now being the current time of day: target − now when
 // now is earlier, otherwise target − now + 86400 (equal times give a whole day). Neither argument
 // is reduced to one day. A result outside 32 bits is clamped to its range.

@@ -2,15 +2,14 @@
 // to the next message and the expiry of a simple slot. The list editor behind 編集/一時停止 lives
 // in simple_list_dlg.cpp; the tick, the status clear and the flash in timer_dispatch.cpp.
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
 #include "platform/app.h"
 #include "resources/resource_ids.h"
 #include "ui/expiry_text.h"
+#include "ui/number_fields.h"
 #include "ui/texts.h"
 #include "ui/timer_dlg.h"
 
@@ -26,7 +25,6 @@ std::int32_t g_entryChangeCount = 0;
 namespace {
 
 constexpr std::int32_t kEntryChangesAbsorbed = 3;
-constexpr std::size_t kMaxNumberLength = 2;  // a longer text disables スタート
 constexpr std::int32_t kLongestSimpleDelay = kSecondsPerDay - 1;
 constexpr std::int32_t kLastMinuteOrSecond = 59;
 
@@ -38,11 +36,6 @@ struct StartRequest {
   TimerMode mode = TimerMode::Duration;
   std::int64_t length = 0;
 };
-
-std::int32_t ClampToSeconds(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 bool OutsideMinuteOrSecond(std::int32_t value) { return value < 0 || value > kLastMinuteOrSecond; }
 
@@ -80,16 +73,10 @@ void CTimerDlg::OnChangeEntry() {
     ++g_entryChangeCount;
     return;
   }
-  bool allFilled = true;
-  bool allShort = true;
-  for (const int entry : kNumberEntries) {
-    const std::string text = GetDlgItemText(entry);
-    allFilled = allFilled && !text.empty();
-    allShort = allShort && text.size() <= kMaxNumberLength;
-  }
-  m_entryComplete = allFilled ? 1 : 0;
+  const NumberFieldsCheck check = CheckNumberFields(*this, kNumberEntries);
+  m_entryComplete = check.allFilled ? 1 : 0;
   // An emptied entry counts as short: スタート stays enabled and OnStart reports the gap.
-  GetDlgItem(id::kStart).EnableWindow(allShort);
+  GetDlgItem(id::kStart).EnableWindow(check.allShort);
 }
 
 void CTimerDlg::OnStart() {

@@ -1,12 +1,12 @@
 #include "ui/standard_edit_dlg.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "platform/app.h"
 #include "resources/dialogs.h"
 #include "resources/resource_ids.h"
+#include "ui/number_fields.h"
 #include "ui/texts.h"
 #include "ui/timer_dlg.h"
 
@@ -20,7 +20,6 @@ constexpr int kMaxHours = 23;
 constexpr int kMaxMinutes = 59;
 constexpr int kMaxSeconds = 59;
 constexpr std::size_t kMaxTitleBytes = 100;  // code page 932 bytes, whatever the message says
-constexpr std::size_t kMaxNumberChars = 2;
 constexpr std::int64_t kLastSecondOfDay = kSecondsPerDay - 1;
 
 constexpr int kNumberFieldCount = 3 * kStandardTimerCount;
@@ -36,12 +35,6 @@ constexpr std::array<int, kNumberFieldCount> kNumberFields = [] {
   }
   return fields;
 }();
-
-std::size_t CharacterCount(std::string_view utf8) {
-  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // not a continuation byte
-  }));
-}
 
 }  // namespace
 
@@ -113,15 +106,9 @@ void CStandardEditDlg::OnChangeNumber() {
     ++m_changeCount;
     return;
   }
-  bool allFilled = true;
-  bool allShort = true;
-  for (const int field : kNumberFields) {
-    const std::string text = GetDlgItemText(field);
-    allFilled = allFilled && !text.empty();
-    allShort = allShort && CharacterCount(text) <= kMaxNumberChars;
-  }
-  m_fieldsComplete = allFilled ? 1 : 0;
-  GetDlgItem(edit::kOk).EnableWindow(allShort);
+  const NumberFieldsCheck check = CheckNumberFields(*this, kNumberFields);
+  m_fieldsComplete = check.allFilled ? 1 : 0;
+  GetDlgItem(edit::kOk).EnableWindow(check.allShort);
 }
 
 void CStandardEditDlg::OnOK() {
