@@ -86,6 +86,11 @@ int RunUnprivileged(const std::function<int()>& body) {
   });
 }
 
+std::string DefaultGroupBytes(char letter) {
+  const std::string key(1, letter);
+  return key + "a=\r\n" + key + "b=111\r\n" + key + "c=0\r\n" + key + "d=FALSE\r\n";
+}
+
 StandardTimer MakeTimer(std::int32_t inUse, TimerMode mode, std::string_view titleBytes,
                         std::int32_t setting) {
   StandardTimer timer;

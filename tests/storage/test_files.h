@@ -62,6 +62,15 @@ int RunInChild(const std::function<int()>& body);
 // so that permission bits hold for it.
 int RunUnprivileged(const std::function<int()>& body);
 
+// The bytes the program writes, spelled out here so the tests do not lean on the writer's own
+// constants: the two header lines (without line ends), both with their CR LF, and the four
+// lines of a timer that is not in use.
+inline const std::string kFirstHeaderLine = "[Tavrin] Ver1.00";
+inline const std::string kSecondHeaderLine =
+    "---\x94\x60\x82\xA2\x82\xBF\x82\xE1\x83\x5F\x83\x81\x82\xE6\x81\x60---";
+inline const std::string kHeaderBytes = kFirstHeaderLine + "\r\n" + kSecondHeaderLine + "\r\n";
+std::string DefaultGroupBytes(char letter);
+
 // A record with its persistent fields set; the title as stored bytes.
 StandardTimer MakeTimer(std::int32_t inUse, TimerMode mode, std::string_view titleBytes,
                         std::int32_t setting);

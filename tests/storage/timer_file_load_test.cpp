@@ -16,21 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_files::CurrentDirectoryGuard;
+using testing_files::DefaultGroupBytes;
+using testing_files::kFirstHeaderLine;
+using testing_files::kHeaderBytes;
+using testing_files::kSecondHeaderLine;
 using testing_files::MakeTimer;
 using testing_files::ReadBytes;
 using testing_files::TempFolder;
 using testing_files::WriteBytes;
 
-const std::string kHeader2 =
-    "---\x94\x60\x82\xA2\x82\xBF\x82\xE1\x83\x5F\x83\x81\x82\xE6\x81\x60---";
-
-const std::string kDefaultFile = "[Tavrin] Ver1.00\r\n" + kHeader2 +
-                                 "\r\n"
-                                 "Aa=\r\nAb=111\r\nAc=0\r\nAd=FALSE\r\n"
-                                 "Ba=\r\nBb=111\r\nBc=0\r\nBd=FALSE\r\n"
-                                 "Ca=\r\nCb=111\r\nCc=0\r\nCd=FALSE\r\n"
-                                 "Da=\r\nDb=111\r\nDc=0\r\nDd=FALSE\r\n"
-                                 "Ea=\r\nEb=111\r\nEc=0\r\nEd=FALSE\r\n";
+const std::string kDefaultFile = kHeaderBytes + DefaultGroupBytes('A') + DefaultGroupBytes('B') +
+                                 DefaultGroupBytes('C') + DefaultGroupBytes('D') +
+                                 DefaultGroupBytes('E');
 
 // A file whose five groups are given as lines (without line ends).
 std::string FileOf(const std::vector<std::string>& lines, std::string_view end = "\r\n") {
@@ -49,7 +46,7 @@ std::vector<std::string> GroupLines(char letter, std::string title, std::string 
 }
 
 std::vector<std::string> MixedLines() {
-  std::vector<std::string> lines = {"[Tavrin] Ver1.00", kHeader2};
+  std::vector<std::string> lines = {kFirstHeaderLine, kSecondHeaderLine};
   const std::vector<std::vector<std::string>> groups = {
       GroupLines('A', "朝会", "111", "32400", "TRUE"),
       GroupLines('B', "pasta", "222", "480", "TRUE"),

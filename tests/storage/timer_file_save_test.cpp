@@ -10,18 +10,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_files::CurrentDirectoryGuard;
+using testing_files::DefaultGroupBytes;
+using testing_files::kHeaderBytes;
 using testing_files::MakeTimer;
 using testing_files::ReadBytes;
 using testing_files::TempFolder;
-
-const std::string kHeader =
-    "[Tavrin] Ver1.00\r\n"
-    "---\x94\x60\x82\xA2\x82\xBF\x82\xE1\x83\x5F\x83\x81\x82\xE6\x81\x60---\r\n";
-
-std::string DefaultGroup(char letter) {
-  const std::string key(1, letter);
-  return key + "a=\r\n" + key + "b=111\r\n" + key + "c=0\r\n" + key + "d=FALSE\r\n";
-}
 
 TEST(SaveTimerFileTest, WritesUsedTimersAndDefaultsForTheRest) {
   TempFolder folder;
@@ -32,8 +25,8 @@ TEST(SaveTimerFileTest, WritesUsedTimersAndDefaultsForTheRest) {
   const SaveResult result = SaveTimerFile(records, folder / "timer.dat");
   ASSERT_TRUE(result.ok) << result.reason;
   EXPECT_EQ(ReadBytes(folder / "timer.dat"),
-            kHeader + DefaultGroup('A') + "Ba=tea\r\nBb=222\r\nBc=180\r\nBd=TRUE\r\n" +
-                DefaultGroup('C') + DefaultGroup('D') + DefaultGroup('E'));
+            kHeaderBytes + DefaultGroupBytes('A') + "Ba=tea\r\nBb=222\r\nBc=180\r\nBd=TRUE\r\n" +
+                DefaultGroupBytes('C') + DefaultGroupBytes('D') + DefaultGroupBytes('E'));
 
   StandardTimers loaded;
   ASSERT_EQ(LoadTimerFile(loaded, folder / "timer.dat"), LoadOutcome::Loaded);
@@ -66,7 +59,7 @@ TEST(SaveTimerFileTest, WritesInUseOtherThanOneAsFalse) {
   StandardTimers records;
   records[0] = MakeTimer(2, TimerMode::Duration, "two", 5);
   ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok);
-  EXPECT_EQ(ReadBytes(folder / "timer.dat").substr(kHeader.size(), 35),
+  EXPECT_EQ(ReadBytes(folder / "timer.dat").substr(kHeaderBytes.size(), 35),
             "Aa=two\r\nAb=222\r\nAc=5\r\nAd=FALSE\r\nBa=");
 }
 
