@@ -15,6 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+source "$(dirname "$0")/x11_driver.sh"
 
 fail() {
   echo "FAIL ($scenario): $*" >&2
@@ -27,46 +28,6 @@ shot() { import -window root "$screens/$scenario-$1.png" 2>/dev/null || true; }
 start() {
   (cd "$work" && exec "$bin") &
   pid=$!
-}
-
-# The ids of the mapped windows named exactly $1 (xdotool's name search ignores case, and the
-# main window "Tavrin" and the boxes "tavrin" differ only in that).
-windows_named() {
-  local id
-  for id in $(xwininfo -root -tree | awk -v n="\"$1\":" '$2 == n { print $1 }'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
-  done
-  return 0
-}
-
-# Waits (up to $2 seconds) for a mapped window named exactly $1 and prints its id.
-wait_window() {
-  local name=$1 limit=${2:-15} waited=0 id
-  while [ "$waited" -lt $((limit * 10)) ]; do
-    id=$(windows_named "$name" | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-  return 1
-}
-
-# Waits until no mapped window is named $1 (up to $2 seconds).
-wait_gone() {
-  local name=$1 limit=${2:-10} waited=0
-  while [ -n "$(windows_named "$name")" ]; do
-    [ "$waited" -lt $((limit * 10)) ] || return 1
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
-
-no_window_for() {
-  local name=$1 seconds=$2
-  ! wait_window "$name" "$seconds" >/dev/null
 }
 
 # wait_exit: the program ends by itself with status 0 within 10 seconds.
@@ -83,34 +44,6 @@ wait_exit() {
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
-
-key() {
-  focus "$1"
-  shift
-  xdotool key --delay 50 "$@"
-}
-
-# click WINDOW DIALOG_WIDTH DIALOG_HEIGHT X Y W H: the centre of a control, in dialog units.
-click() {
-  local win=$1 dw=$2 dh=$3 x=$4 y=$5 w=$6 h=$7
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  local px py
-  px=$(awk -v x="$x" -v w="$w" -v W="$WIDTH" -v D="$dw" 'BEGIN { printf "%d", (x + w / 2) * W / D }')
-  py=$(awk -v y="$y" -v h="$h" -v H="$HEIGHT" -v D="$dh" 'BEGIN { printf "%d", (y + h / 2) * H / D }')
-  focus "$win"
-  xdotool mousemove --window "$win" "$px" "$py" click 1
-  sleep 0.2
-}
-
-# type_into WINDOW DW DH X Y W H TEXT: replaces the field's text as a user would.
-type_into() {
-  local text=${*: -1}
-  click "${@:1:7}"
-  xdotool key ctrl+a
-  xdotool type --delay 40 "$text"
-}
-
 default_file() {
   printf '[Tavrin] Ver1.00\r\n'
   printf -- '---\x94\x60\x82\xa2\x82\xbf\x82\xe1\x83\x5f\x83\x81\x82\xe6\x81\x60---\r\n'
@@ -125,7 +58,7 @@ default_file_with_b() {
   default_file | awk -v b="$1" 'NR >= 7 && NR <= 10 { next } { print } NR == 6 { printf b }'
 }
 
-readonly MAIN_W=334 MAIN_H=215 EDIT_W=321 EDIT_H=185
+readonly EDIT_W=321 EDIT_H=185
 
 case "$scenario" in
   startup)
