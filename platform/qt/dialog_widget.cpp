@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tavrin::qt {
@@ -49,8 +50,18 @@ void DialogWidget::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
 }
 
+void DialogWidget::SetHighlighted(bool on) {
+  if (on == highlighted_) return;
+  highlighted_ = on;
+  update();
+}
+
 void DialogWidget::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
+  if (highlighted_) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(QPalette::Highlight));
+  }
   if (isMinimized()) {
     QPainter painter(this);
     host_.PaintMinimized(painter);

@@ -361,18 +361,7 @@ void QtWindow::Flash(bool on) {
   if (on) QApplication::alert(dialog_);
 }
 
-void QtWindow::ShowFlashedLook(bool on) {
-  if (on == flashed_) return;
-  flashed_ = on;
-  if (!on) {
-    dialog_->setPalette(QPalette());
-    return;
-  }
-  QPalette flashed = QGuiApplication::palette();
-  flashed.setColor(QPalette::Window, flashed.color(QPalette::Highlight));
-  flashed.setColor(QPalette::WindowText, flashed.color(QPalette::HighlightedText));
-  dialog_->setPalette(flashed);
-}
+void QtWindow::ShowFlashedLook(bool on) { dialog_->SetHighlighted(on); }
 
 void QtWindow::ActivationChanged(bool active) {
   // Like a flashed title bar, the look ends when the user comes back to the window.

@@ -24,7 +24,8 @@ class WindowLookTest : public ::testing::Test {
     window_ = MakeWindow(ProbeTemplate(), events_);
     ShowAndActivate(*window_);
   }
-  QColor Background() const { return window_->Widget()->palette().color(QPalette::Window); }
+  // What the background looks like in the corner, where no control lies.
+  QColor Background() const { return window_->Widget()->grab().toImage().pixelColor(1, 1); }
 
   RecordingEvents events_;
   std::unique_ptr<QtWindow> window_;
@@ -35,6 +36,8 @@ TEST_F(WindowLookTest, FlashTogglesAClearlyDifferentLook) {
   window_->Flash(true);
   EXPECT_TRUE(window_->IsFlashed());
   EXPECT_NE(Background(), normal);
+  // The controls keep their own colours: no palette is pushed down to them.
+  EXPECT_FALSE(window_->Widget()->testAttribute(Qt::WA_SetPalette));
   window_->Flash(true);  // on stays on
   EXPECT_TRUE(window_->IsFlashed());
   window_->Flash(false);
