@@ -13,6 +13,12 @@
 
 namespace tavrin::platform {
 
+// What an expiry alert tells the desktop besides its box: a notification, plain text.
+struct DesktopNotice {
+  std::string summary;
+  std::string body;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -24,6 +30,11 @@ class Platform {
   // Timer events keep reaching every window while it is open.
   virtual int MessageBox(Window* owner, std::string_view text, std::string_view caption,
                          unsigned type) = 0;
+  // The OK box of an expiry alert: a MessageBox that also reaches the user away from the window.
+  // As it opens, a desktop notification with notice and the alarm sound are asked for; closing
+  // the box withdraws its notification. Neither ever delays the box or reports a failure.
+  virtual int AlertBox(Window* owner, std::string_view text, std::string_view caption,
+                       const DesktopNotice& notice) = 0;
   virtual LocalTime LocalTimeNow() = 0;
   // Opens the address in the user's web browser; false when that could not be started.
   virtual bool OpenUrl(std::string_view url) = 0;

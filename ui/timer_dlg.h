@@ -18,6 +18,7 @@
 #include "core/timer.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "ui/expiry_text.h"
 
 namespace tavrin {
 
@@ -48,11 +49,11 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void Tick();
   void ClearStatus();
   void ToggleFlash();
-  // The expiry alert: OpenExpiryAlert starts the flash when no alert is open and shows the box;
-  // after the box the handler does its own steps and calls CloseExpiryAlert, which ends the
-  // flashing and kills kFlashTimer when no timer of the handler's kind is left.
-  void OpenExpiryAlert(const std::string& text);
-  void CloseExpiryAlert(bool noneOfItsKindLeft);
+  // The expiry alert: OpenExpiryAlert starts the flash when no alert is open and shows the box
+  // with its desktop notification and sound; after the box the handler does its own steps and
+  // calls CloseExpiryAlert, which ends the flashing and kills kFlashTimer.
+  void OpenExpiryAlert(const ExpiryAlert& alert);
+  void CloseExpiryAlert();
 
   // --- standard timer panel (standard_panel.cpp) ---
   void OnStartStop1();

@@ -80,6 +80,11 @@ int QtPlatform::MessageBox(platform::Window* owner, std::string_view text, std::
   return RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), type);
 }
 
+int QtPlatform::AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
+                         const platform::DesktopNotice&) {
+  return RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), platform::MB_OK);
+}
+
 platform::LocalTime QtPlatform::LocalTimeNow() {
   // One instant, one conversion: hour, minute and second always belong together.
   const std::time_t now = std::time(nullptr);

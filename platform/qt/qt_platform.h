@@ -31,6 +31,8 @@ class QtPlatform : public platform::Platform {
                                                        platform::Window* owner) override;
   int MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
                  unsigned type) override;
+  int AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
+               const platform::DesktopNotice& notice) override;
   platform::LocalTime LocalTimeNow() override;
   bool OpenUrl(std::string_view url) override;
   std::string ApplicationName() const override;

@@ -161,6 +161,17 @@ int SimPlatform::MessageBox(platform::Window*, std::string_view text, std::strin
   return box.result_;
 }
 
+int SimPlatform::AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
+                          const platform::DesktopNotice& notice) {
+  notices_.push_back(notice);
+  const std::string number = std::to_string(notices_.size());
+  Record("Notify " + number);
+  Record("PlaySound");
+  const int result = MessageBox(owner, text, caption, platform::MB_OK);
+  Record("CloseNotification " + number);
+  return result;
+}
+
 platform::LocalTime SimPlatform::LocalTimeNow() {
   const std::int32_t s = LocalSecondsOfDay();
   return {s / 3600, s % 3600 / 60, s % 60};
