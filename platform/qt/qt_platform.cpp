@@ -4,11 +4,14 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 #include <QUrl>
 #include <ctime>
 
+#include "platform/qt/alert_sound.h"
 #include "platform/qt/blink_limiter.h"
+#include "platform/qt/desktop_notifications.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
@@ -34,6 +37,18 @@ bool IsWithin(const QWidget* widget, const QWidget* ancestor) {
     if (widget == ancestor) return true;
   }
   return false;
+}
+
+// The window the user chose in a notification, and above it the box that waits for an answer.
+void BringToFront(QWidget* window) {
+  if (window == nullptr) return;
+  if (window->isMinimized()) window->showNormal();
+  window->raise();
+  window->activateWindow();
+  if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && box->isVisible()) {
+    box->raise();
+    box->activateWindow();
+  }
 }
 
 }  // namespace
@@ -81,8 +96,19 @@ int QtPlatform::MessageBox(platform::Window* owner, std::string_view text, std::
 }
 
 int QtPlatform::AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
-                         const platform::DesktopNotice&) {
-  return RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), platform::MB_OK);
+                         const platform::DesktopNotice& notice) {
+  if (!notifications_) notifications_ = std::make_unique<DesktopNotifications>();
+  if (!sound_) sound_ = std::make_unique<AlertSound>();
+  QtWindow* window = AsQtWindow(owner);
+  const QPointer<QWidget> ownerWidget = window != nullptr ? window->Widget() : nullptr;
+  const DesktopNotifications::Ticket ticket =
+      notifications_->Post(ToQString(notice.summary), ToQString(notice.body),
+                           [ownerWidget] { BringToFront(ownerWidget); });
+  sound_->Play();
+  const int answer =
+      RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), platform::MB_OK);
+  notifications_->Withdraw(ticket);
+  return answer;
 }
 
 platform::LocalTime QtPlatform::LocalTimeNow() {

@@ -1,7 +1,8 @@
 // The Qt 6 backend as a whole: it owns the QApplication, makes a QtWindow for each dialog, shows
 // message boxes, reads the local clock and hands addresses to the desktop's URL handler. It keeps
 // the desktop's animations and, after a while without typing, the cursor blink off, so that an
-// idle window does not wake the program. The program installs it with InstallPlatform.
+// idle window does not wake the program. Expiry alerts also post a desktop notification and play
+// the alarm sound. The program installs it with InstallPlatform.
 #pragma once
 
 #include <QString>
@@ -16,7 +17,9 @@ class QWidget;
 
 namespace tavrin::qt {
 
+class AlertSound;
 class CursorBlinkLimiter;
+class DesktopNotifications;
 
 class QtPlatform : public platform::Platform {
  public:
@@ -45,6 +48,10 @@ class QtPlatform : public platform::Platform {
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<CursorBlinkLimiter> blinkLimiter_;
+  // Made at the first expiry alert: a program that never alerts never reaches the bus or the
+  // sound server.
+  std::unique_ptr<DesktopNotifications> notifications_;
+  std::unique_ptr<AlertSound> sound_;
   QString applicationName_;
 };
 
