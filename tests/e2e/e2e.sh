@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # One end-to-end scenario of the real program on the X display the caller provides (xvfb-run).
-#   e2e.sh SCENARIO TAVRIN_BINARY SCREENSHOT_DIR
+#   e2e.sh SCENARIO TAVRIN_BINARY SCREENSHOT_DIR [NOTIFICATION_SERVER_BINARY]
 # Controls are clicked at their template positions (dialog units), scaled by the window's actual
 # size, so the script follows the layout without knowing the font.
 set -euo pipefail
 scenario=$1
 bin=$2
 screens=$3
+server=${4:-}
 mkdir -p "$screens"
 work=$(mktemp -d)
 pid=
+helpers=()
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  local helper
+  for helper in "${helpers[@]}"; do kill "$helper" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,6 +46,33 @@ wait_exit() {
   wait "$pid" || status=$?
   pid=
   [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+# A session bus of the scenario's own, with the notification service on it logging to
+# $work/notifications.
+start_desktop_services() {
+  local info
+  info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
+  helpers+=("$(sed -n 2p <<<"$info")")
+  "$server" >"$work/notifications" &
+  helpers+=($!)
+  local waited=0
+  until grep -q '^ready$' "$work/notifications"; do
+    [ "$waited" -lt 100 ] || fail "the notification service did not start"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
+# Waits (up to 5 seconds) until the notification log has a line matching $1.
+wait_logged() {
+  local waited=0
+  until grep -q "$1" "$work/notifications"; do
+    [ "$waited" -lt 50 ] || return 1
+    sleep 0.1
+    waited=$((waited + 1))
+  done
 }
 
 default_file() {
@@ -110,6 +141,32 @@ case "$scenario" in
     # 停止 is disabled once the last simple timer has run out: a click shows no message.
     click "$main" $MAIN_W $MAIN_H 285 105 35 15
     no_window_for tavrin 1 || fail "停止 was still enabled"
+    key "$main" Escape
+    wait_exit
+    ;;
+
+  alert_notification)
+    [ -x "$server" ] || fail "no notification service given"
+    start_desktop_services
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    grep -q '^Notify' "$work/notifications" && fail "a notification before any alert"
+    type_into "$main" $MAIN_W $MAIN_H 235 25 85 15 "tea<&>"  # title
+    click "$main" $MAIN_W $MAIN_H 265 45 25 10               # 時間
+    type_into "$main" $MAIN_W $MAIN_H 301 57 20 15 "3"       # seconds
+    click "$main" $MAIN_W $MAIN_H 235 105 45 15              # スタート
+    alert=$(wait_window tavrin 10) || fail "no alert within 10 seconds"
+    wait_logged '^Notify' || fail "no notification"
+    shot alert
+    sleep 0.5
+    [ "$(grep -c '^Notify' "$work/notifications")" -eq 1 ] || fail "not exactly one notification"
+    grep -qx 'Notify 1 tea<&>' "$work/notifications" || {
+      cat "$work/notifications" >&2
+      fail "the notification's summary is not the title"
+    }
+    key "$alert" Return
+    wait_gone tavrin || fail "the alert did not close"
+    wait_logged '^Close 1$' || fail "the notification was not withdrawn with the box"
     key "$main" Escape
     wait_exit
     ;;

@@ -31,23 +31,23 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
   switch (answer_) {
     case Answer::Id:
       seen.id = next_++;
-      notified_.push_back(seen);
-      return seen.id;
+      break;
     case Answer::Error:
-      notified_.push_back(seen);
       sendErrorReply(QDBusError::Failed, QStringLiteral("refused by the test"));
-      return 0;
+      break;
     case Answer::Never:
-      notified_.push_back(seen);
       setDelayedReply(true);
       unanswered_.push_back(message());
-      return 0;
+      break;
   }
-  return 0;
+  notified_.push_back(seen);
+  if (onNotify) onNotify(seen);
+  return seen.id;
 }
 
 void FakeNotificationServer::CloseNotification(uint id) {
   closed_.push_back(id);
+  if (onClose) onClose(id);
   emit NotificationClosed(id, 3);
 }
 

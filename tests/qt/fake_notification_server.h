@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 namespace tavrin::qt::test {
@@ -39,6 +40,9 @@ class FakeNotificationServer : public QObject, protected QDBusContext {
   const std::vector<uint>& Closed() const { return closed_; }
   void ChooseDefault(uint id) { emit ActionInvoked(id, QStringLiteral("default")); }
   void Dismiss(uint id) { emit NotificationClosed(id, 2); }
+  // Called as each Notify and CloseNotification arrives.
+  std::function<void(const Notified&)> onNotify;
+  std::function<void(uint)> onClose;
 
  public slots:
   uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
