@@ -2,7 +2,7 @@
 # Source this file; call ensure_packages with the list you need.
 
 TAVRIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev
-  fonts-ipafont-gothic)
+  libxcb1-dev fonts-ipafont-gothic)
 # What the program needs at run time besides its libraries: the alarm sound's theme.
 TAVRIN_RUNTIME_PACKAGES=(sound-theme-freedesktop)
 TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils

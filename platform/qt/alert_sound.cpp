@@ -45,8 +45,12 @@ class Context {
   Context& operator=(const Context&) = delete;
 
   // An event sound: the sound server applies the desktop's volume and muting for events.
-  int Play() {
+  int Play(const std::string& themeName) {
     if (context_ == nullptr) return CA_ERROR_NOTAVAILABLE;
+    if (!themeName.empty()) {
+      ca_context_change_props(context_, CA_PROP_CANBERRA_XDG_THEME_NAME, themeName.c_str(),
+                              nullptr);
+    }
     return ca_context_play(context_, 0, CA_PROP_EVENT_ID, kAlarmSoundEvent,
                            CA_PROP_EVENT_DESCRIPTION, kEventDescription, CA_PROP_MEDIA_ROLE,
                            "event", CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", nullptr);
@@ -67,10 +71,10 @@ AlertSound::~AlertSound() {
   if (worker_.joinable()) worker_.join();
 }
 
-void AlertSound::Play() {
+void AlertSound::Play(const std::string& themeName) {
   {
     std::lock_guard lock(mutex_);
-    ++pending_;
+    pending_.push_back(themeName);
     if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
   }
   wake_.notify_one();
@@ -82,11 +86,12 @@ void AlertSound::Run() {
   bool reported = false;
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || pending_ > 0; });
+    wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
     if (stopping_) return;
-    --pending_;
+    const std::string themeName = std::move(pending_.front());
+    pending_.pop_front();
     lock.unlock();
-    const int result = context.Play();
+    const int result = context.Play(themeName);
     // Turned off by the desktop is no fault; everything else is said once.
     if (result != CA_SUCCESS && result != CA_ERROR_DISABLED && !reported) {
       std::fprintf(stderr, "tavrin: the alarm sound cannot be played: %s\n", ca_strerror(result));

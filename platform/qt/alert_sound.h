@@ -6,7 +6,9 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace tavrin::qt {
@@ -20,15 +22,16 @@ class AlertSound {
   AlertSound(const AlertSound&) = delete;
   AlertSound& operator=(const AlertSound&) = delete;
 
-  // Asks for the sound once and returns at once.
-  void Play();
+  // Asks for the sound once, from the sound theme named (empty: the default one), and returns
+  // at once.
+  void Play(const std::string& themeName);
 
  private:
   void Run();
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  int pending_ = 0;
+  std::deque<std::string> pending_;  // the theme of each sound asked for
   bool stopping_ = false;
   std::thread worker_;
 };

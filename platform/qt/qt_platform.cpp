@@ -15,6 +15,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/xsettings.h"
 
 namespace tavrin::qt {
 namespace {
@@ -104,7 +105,10 @@ int QtPlatform::AlertBox(platform::Window* owner, std::string_view text, std::st
   const DesktopNotifications::Ticket ticket =
       notifications_->Post(ToQString(notice.summary), ToQString(notice.body),
                            [ownerWidget] { BringToFront(ownerWidget); });
-  sound_->Play();
+  // The desktop may have event sounds off; the box and the notification come all the same.
+  if (const DesktopSoundSettings sound = ReadDesktopSoundSettings(); sound.eventSounds) {
+    sound_->Play(sound.themeName);
+  }
   const int answer =
       RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), platform::MB_OK);
   notifications_->Withdraw(ticket);
