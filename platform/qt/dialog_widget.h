@@ -2,7 +2,7 @@
 // window that owns it ends the dialog) and hands the keys and window events that mean something
 // to the program to its host: Enter and Escape, the close button, the right click that opens the
 // system menu, activation (which ends a flashed look) and painting while minimized. It paints the
-// flashed look itself: its own background in the highlight colour, the controls as they are.
+// flashed look itself: a band of the highlight colour along its edges, the controls as they are.
 #pragma once
 
 #include <QDialog>
@@ -33,7 +33,7 @@ class DialogWidget : public QDialog {
   void accept() override {}
   void reject() override {}
 
-  // One repaint of the background; no palette reaches the controls.
+  // Repaints the band alone; no palette reaches the controls.
   void SetHighlighted(bool on);
   bool IsHighlighted() const { return highlighted_; }
 

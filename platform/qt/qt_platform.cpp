@@ -52,10 +52,23 @@ void BringToFront(QWidget* window) {
   }
 }
 
+// On X11, a window drawn through shared memory gets a completion event from the server for
+// every repaint, which wakes two threads of the program; the flash of an alert left open would
+// cost about fifteen wake-ups a second that way. A dialog this small is drawn as cheaply over the
+// connection itself. A choice the user made in the environment stands.
+void DrawWithoutSharedMemory() {
+  if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+QApplication* MakeApplication(int& argc, char** argv) {
+  DrawWithoutSharedMemory();
+  return new QApplication(argc, argv);
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform(int& argc, char** argv)
-    : app_(std::make_unique<QApplication>(argc, argv)),
+    : app_(MakeApplication(argc, argv)),
       translator_(std::make_unique<QTranslator>()),
       applicationName_(ProgramBaseName(argc, argv)) {
   // Dialogs end through the program, never because their last window closed.

@@ -111,8 +111,9 @@ class QtWindow final : public platform::Window, private DialogHost {
   QMenu* systemMenu_ = nullptr;
   QMetaObject::Connection followFocus_;
   platform::IconHandle bigIcon_, smallIcon_;
-  QPainter* painter_ = nullptr;  // while painting the minimized window
-  QEventLoop* loop_ = nullptr;   // while the modal loop runs
+  bool askedForAttention_ = false;  // the urgency hint is set until the window is activated
+  QPainter* painter_ = nullptr;     // while painting the minimized window
+  QEventLoop* loop_ = nullptr;      // while the modal loop runs
   bool ended_ = false;
   int result_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -43,6 +44,33 @@ TEST_F(WindowLookTest, FlashTogglesAClearlyDifferentLook) {
   window_->Flash(false);
   EXPECT_FALSE(window_->IsFlashed());
   EXPECT_EQ(Background(), normal);
+}
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(WindowLookTest, AToggleRepaintsTheWindowsEdgeAndNoControl) {
+  SpinFor(100ms);  // the first paint is over
+  PaintCounter window(window_->Widget());
+  PaintCounter button(window_->Control(probe::kApply));
+  PaintCounter list(window_->Control(probe::kList));
+  for (const bool on : {true, false, true, false}) {
+    window_->Flash(on);
+    SpinFor(30ms);
+  }
+  EXPECT_EQ(window.paints, 4);
+  EXPECT_EQ(button.paints, 0);
+  EXPECT_EQ(list.paints, 0);
 }
 
 TEST_F(WindowLookTest, FlashedLookEndsWhenTheWindowIsActivatedAgain) {
