@@ -46,31 +46,18 @@ TEST_F(WindowLookTest, FlashTogglesAClearlyDifferentLook) {
   EXPECT_EQ(Background(), normal);
 }
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 TEST_F(WindowLookTest, AToggleRepaintsTheWindowsEdgeAndNoControl) {
   SpinFor(100ms);  // the first paint is over
-  PaintCounter window(window_->Widget());
-  PaintCounter button(window_->Control(probe::kApply));
-  PaintCounter list(window_->Control(probe::kList));
+  EventCounter window(QEvent::Paint), controls(QEvent::Paint);
+  window.Watch(window_->Widget());
+  controls.Watch(window_->Control(probe::kApply));
+  controls.Watch(window_->Control(probe::kList));
   for (const bool on : {true, false, true, false}) {
     window_->Flash(on);
     SpinFor(30ms);
   }
-  EXPECT_EQ(window.paints, 4);
-  EXPECT_EQ(button.paints, 0);
-  EXPECT_EQ(list.paints, 0);
+  EXPECT_EQ(window.count, 4);
+  EXPECT_EQ(controls.count, 0);
 }
 
 TEST_F(WindowLookTest, FlashedLookEndsWhenTheWindowIsActivatedAgain) {
@@ -132,21 +119,6 @@ TEST(MinimizedPaintTest, MinimizedWindowPaintsWhatItsHandlerDraws) {
   EXPECT_EQ(painted.pixelColor(opaque + QPoint(10, 10)), icon.pixelColor(opaque));
 }
 
-// Counts the timer events of a line edit's inner parts: its cursor blink.
-class BlinkCounter : public QObject {
- public:
-  explicit BlinkCounter(QLineEdit& edit) {
-    for (QObject* part : edit.children()) part->installEventFilter(this);
-  }
-  int ticks = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Timer) ++ticks;
-    return false;
-  }
-};
-
 TEST_F(WindowLookTest, CursorStopsBlinkingAfterAWhileWithoutTypingAndBlinksAgainOnTyping) {
   auto* title = qobject_cast<QLineEdit*>(window_->Control(probe::kTitle));
   title->setFocus();
@@ -155,12 +127,14 @@ TEST_F(WindowLookTest, CursorStopsBlinkingAfterAWhileWithoutTypingAndBlinksAgain
   ASSERT_GT(desktopFlashTime, 0);
 
   CursorBlinkLimiter limiter(std::chrono::milliseconds(50));
-  BlinkCounter counter(*title);
+  // The timer events of the edit's inner parts: its cursor blink.
+  EventCounter blinks(QEvent::Timer);
+  for (QObject* part : title->children()) blinks.Watch(part);
   ASSERT_TRUE(SpinUntil([&] { return limiter.Stopped(); }));
   EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
-  counter.ticks = 0;
+  blinks.count = 0;
   SpinFor(std::chrono::milliseconds(desktopFlashTime + 200));
-  EXPECT_EQ(counter.ticks, 0) << "a stopped cursor wakes nobody";
+  EXPECT_EQ(blinks.count, 0) << "a stopped cursor wakes nobody";
 
   QTest::keyClick(title, Qt::Key_B);
   EXPECT_FALSE(limiter.Stopped());
