@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "platform/accessible_name.h"
 #include "platform/qt/entry_validator.h"
 #include "platform/qt/icons.h"
 #include "platform/qt/qt_text.h"
@@ -80,19 +81,8 @@ QStyle* SharedRadioButtonStyle() {
 }  // namespace
 
 QString StaticDisplayText(std::string_view text, Ampersands ampersands) {
-  const QString raw = ToQString(text);
-  if (ampersands == Ampersands::Literal) return raw;
-  QString shown;
-  shown.reserve(raw.size());
-  for (qsizetype i = 0; i < raw.size(); ++i) {
-    if (raw[i] != u'&') {
-      shown += raw[i];
-    } else if (i + 1 < raw.size() && raw[i + 1] == u'&') {
-      shown += u'&';
-      ++i;
-    }
-  }
-  return shown;
+  if (ampersands == Ampersands::Literal) return ToQString(text);
+  return ToQString(platform::WithoutMnemonics(text));
 }
 
 QWidget* ControlBuilder::Build(const ControlTemplate& control) {

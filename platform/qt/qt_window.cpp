@@ -292,6 +292,12 @@ void QtWindow::SetFocus(int id) {
                                                                  : Qt::OtherFocusReason);
 }
 
+void QtWindow::SetAccessibleDescription(int id, std::string_view text) {
+  if (const Entry* entry = Find(id, "SetAccessibleDescription")) {
+    entry->widget->setAccessibleDescription(ToQString(text));
+  }
+}
+
 void QtWindow::SetProgressRange(int id, std::int32_t lower, std::int32_t upper) {
   auto* bar = Find<QProgressBar>(id, "SetProgressRange");
   if (bar == nullptr) return;
