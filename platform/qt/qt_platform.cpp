@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <ctime>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/blink_limiter.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -51,6 +52,7 @@ QtPlatform::QtPlatform(int& argc, char** argv)
     QCoreApplication::installTranslator(translator_.get());
   }
   blinkLimiter_ = std::make_unique<CursorBlinkLimiter>();
+  InstallAccessibleInterfaces();
 }
 
 QtPlatform::~QtPlatform() {

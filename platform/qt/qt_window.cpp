@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/control_builder.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/entry_validator.h"
@@ -88,6 +89,9 @@ void QtWindow::BuildControls() {
   for (const platform::ControlTemplate& control : template_.controls) {
     controls_.push_back({&control, builder.Build(control), std::string(control.text)});
     if (control.id != platform::kNoControlId) byId_.emplace(control.id, controls_.size() - 1);
+  }
+  for (std::size_t index = 0; index < controls_.size(); ++index) {
+    ApplyAccessibility(*controls_[index].widget, template_, index);
   }
   ChainTabOrder();
   for (const Entry& entry : controls_) Wire(entry);
