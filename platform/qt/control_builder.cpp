@@ -17,6 +17,7 @@
 #include "platform/qt/entry_validator.h"
 #include "platform/qt/icons.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/radio_focus.h"
 #include "platform/qt/up_down.h"
 
 namespace tavrin::qt {
@@ -208,6 +209,7 @@ QButtonGroup* ControlBuilder::CurrentRadioGroup() {
   if (radioGroup_ == nullptr || radioGroupOf_ != group_) {
     radioGroup_ = new QButtonGroup(&dialog_);
     radioGroup_->setExclusive(true);
+    TabToCheckedButton(*radioGroup_);
     radioGroupOf_ = group_;
   }
   return radioGroup_;

@@ -159,10 +159,16 @@ void QtWindow::BuildSystemMenu() {
   systemMenu_->addSeparator();
   QObject::connect(systemMenu_, &QMenu::triggered, dialog_,
                    [this](QAction* action) { ChooseSystemMenuItem(action->data().toUInt()); });
-  auto* altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), dialog_);
-  altSpace->setContext(Qt::WindowShortcut);
-  QObject::connect(altSpace, &QShortcut::activated, dialog_,
-                   [this] { SystemMenuRequested(dialog_->mapToGlobal(QPoint(0, 0))); });
+  // Alt+Space, and the menu key or Shift+F10 where the desktop keeps Alt+Space for its own menu;
+  // the menu opens at the window's top left.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::ALT | Qt::Key_Space), QKeySequence(Qt::Key_Menu),
+        QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+    auto* shortcut = new QShortcut(keys, dialog_);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, dialog_,
+                     [this] { SystemMenuRequested(dialog_->mapToGlobal(QPoint(0, 0))); });
+  }
 }
 
 void QtWindow::ChooseSystemMenuItem(unsigned command) {
