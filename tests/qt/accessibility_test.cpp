@@ -258,5 +258,47 @@ TEST_F(AccessibilityTest, DescriptionsAndTheStatusLineFollowTheProgram) {
   EXPECT_EQ(ToUtf8(status->text(QAccessible::Value)), "スタートしました。");
 }
 
+// --- with assistive technology listening (tests/qt/with_atspi.sh; skipped elsewhere) -----------
+
+std::vector<std::pair<QAccessible::Event, std::string>>* heard = nullptr;
+
+void Hear(QAccessibleEvent* event) {
+  QAccessibleInterface* source = event->accessibleInterface();
+  if (heard != nullptr && source != nullptr) {
+    heard->emplace_back(event->type(), ToUtf8(source->text(QAccessible::Name)));
+  }
+}
+
+class ListeningTest : public AccessibilityTest {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("TAVRIN_ATSPI")) GTEST_SKIP() << "no accessibility bus";
+    ASSERT_TRUE(SpinUntil([] { return QAccessible::isActive(); }, 5s))
+        << "Qt's accessibility did not become active";
+    heard = &events;
+    QAccessible::installUpdateHandler(&Hear);
+  }
+  void TearDown() override {
+    QAccessible::installUpdateHandler(nullptr);
+    heard = nullptr;
+  }
+  bool Heard(QAccessible::Event type, const std::string& name) const {
+    return std::find(events.begin(), events.end(), std::pair{type, name}) != events.end();
+  }
+  std::vector<std::pair<QAccessible::Event, std::string>> events;
+};
+
+TEST_F(ListeningTest, TheStatusLinesNewTextAndTheSpinValueAreAnnounced) {
+  Open(resources::MainDialogTemplate());
+  window_->SetUpDownRange(main::kHoursSpin, 0, 23);
+  events.clear();
+  window_->SetText(main::kStatusLine, "スタートしました。");
+  EXPECT_TRUE(Heard(QAccessible::TextInserted, "状態") || Heard(QAccessible::TextUpdated, "状態"));
+  window_->SetText(main::kEntryHours, "5");
+  EXPECT_TRUE(Heard(QAccessible::ValueChanged, "簡易タイマー 時"));
+  window_->SetAccessibleDescription(main::kMainRows[1].startStop, "標準タイマー2: 未設定");
+  EXPECT_TRUE(Heard(QAccessible::DescriptionChanged, "スタート"));
+}
+
 }  // namespace
 }  // namespace tavrin::qt::test
