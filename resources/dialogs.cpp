@@ -77,9 +77,10 @@ class FixedText {
   std::size_t size_ = 0;
 };
 
-// The names of one standard timer's controls: "標準タイマー1 タイトル" and so on.
+// The names of one standard timer's controls, "標準タイマー1 タイトル" and so on, and the row's own
+// name "標準タイマー1". The mode and use names describe radio buttons, which say their own text.
 struct RowNames {
-  FixedText title, modeWord, hours, minutes, seconds, bar, mode, use, row;
+  FixedText title, mode, hours, minutes, seconds, bar, use, row;
 };
 
 constexpr std::array<RowNames, 5> kRowNames = [] {
@@ -91,9 +92,8 @@ constexpr std::array<RowNames, 5> kRowNames = [] {
       if (!what.empty()) text.Add(' ').Add(what);
       return text;
     };
-    rows[r] = {named("タイトル"), named("種類"),     named("時"),   named("分"),
-               named("秒"),       named("進み具合"), named("種類"), named("タイマーの設定"),
-               named({})};
+    rows[r] = {named("タイトル"), named("種類"),           named("時"), named("分"), named("秒"),
+               named("進み具合"), named("タイマーの設定"), named({})};
   }
   return rows;
 }();
@@ -109,11 +109,9 @@ constexpr std::string_view kNextMinutesName = "次のメッセージまで 分";
 constexpr std::string_view kNextSecondsName = "次のメッセージまで 秒";
 constexpr std::string_view kTimerListName = "簡易タイマーの一覧";
 
-// The same control with a name (and a description) for screen readers.
-constexpr ControlTemplate Named(ControlTemplate control, std::string_view name,
-                                std::string_view description = {}) {
+// The same control with a name, or a description, for screen readers.
+constexpr ControlTemplate Named(ControlTemplate control, std::string_view name) {
   control.accessibleName = name;
-  control.accessibleDescription = description;
   return control;
 }
 
@@ -189,8 +187,8 @@ constexpr void AddStandardRowDisplay(MainControls& controls, const main::MainRow
   controls.Add(Named(Edit(row.title, {10, y.top, 85, 15},
                           platform::kBorder | platform::kReadOnly | platform::kAutoHScroll),
                      names.title.View()));
-  controls.Add(Named(Edit(row.modeWord, {101, y.numbers, 15, 15}, platform::kReadOnly),
-                     names.modeWord.View()));
+  controls.Add(
+      Named(Edit(row.modeWord, {101, y.numbers, 15, 15}, platform::kReadOnly), names.mode.View()));
   controls.Add(
       Named(Edit(row.hours, {115, y.numbers, 15, 15}, kNumberDisplay), names.hours.View()));
   controls.Add(Separator(130, y.numbers));
