@@ -296,6 +296,8 @@ TEST_F(ListeningTest, TheStatusLinesNewTextAndTheSpinValueAreAnnounced) {
   EXPECT_TRUE(Heard(QAccessible::TextInserted, "状態") || Heard(QAccessible::TextUpdated, "状態"));
   window_->SetText(main::kEntryHours, "5");
   EXPECT_TRUE(Heard(QAccessible::ValueChanged, "簡易タイマー 時"));
+  EXPECT_EQ(Of(main::kEntryHours)->role(), QAccessible::SpinBox) << "made while listening";
+  EXPECT_EQ(Of(main::kEntryHours)->valueInterface()->currentValue().toInt(), 5);
   window_->SetAccessibleDescription(main::kMainRows[1].startStop, "標準タイマー2: 未設定");
   EXPECT_TRUE(Heard(QAccessible::DescriptionChanged, "スタート"));
 }
