@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/qt/blink_limiter.h"
+#include "platform/qt/clocks.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
@@ -80,13 +81,11 @@ int QtPlatform::MessageBox(platform::Window* owner, std::string_view text, std::
   return RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), type);
 }
 
-platform::LocalTime QtPlatform::LocalTimeNow() {
-  // One instant, one conversion: hour, minute and second always belong together.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return {};
-  return {local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec};
-}
+std::int64_t QtPlatform::BootClockMs() { return BootTimeMs(); }
+
+platform::WallTime QtPlatform::WallTimeNow() { return WallTimeNowFromSystem(); }
+
+std::int64_t QtPlatform::UtcOfLocal(std::int64_t localMs) { return UtcOfLocalFromSystem(localMs); }
 
 bool QtPlatform::OpenUrl(std::string_view url) {
   const QUrl address(ToQString(url), QUrl::StrictMode);

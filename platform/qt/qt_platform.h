@@ -31,7 +31,9 @@ class QtPlatform : public platform::Platform {
                                                        platform::Window* owner) override;
   int MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
                  unsigned type) override;
-  platform::LocalTime LocalTimeNow() override;
+  std::int64_t BootClockMs() override;
+  platform::WallTime WallTimeNow() override;
+  std::int64_t UtcOfLocal(std::int64_t localMs) override;
   bool OpenUrl(std::string_view url) override;
   std::string ApplicationName() const override;
 

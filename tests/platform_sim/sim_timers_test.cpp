@@ -131,8 +131,7 @@ TEST_F(SimTimersTest, LocalClockFollowsVirtualTime) {
   Inside([&](TestDialog&) {
     EXPECT_EQ(sim.LocalSecondsOfDay(), 86398);
     sim.Advance(2500);
-    const LocalTime t = sim.LocalTimeNow();
-    EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second, 0);
+    EXPECT_EQ(sim.LocalSecondsOfDay(), 0);
   });
 }
 
