@@ -13,6 +13,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/time_change_watcher.h"
 
 namespace tavrin::qt {
 namespace {
@@ -52,9 +53,12 @@ QtPlatform::QtPlatform(int& argc, char** argv)
     QCoreApplication::installTranslator(translator_.get());
   }
   blinkLimiter_ = std::make_unique<CursorBlinkLimiter>();
+  timeWatcher_ = std::make_unique<TimeChangeWatcher>([this] { TellTimeChange(); },
+                                                     TimeChangeWatcher::Sources{});
 }
 
 QtPlatform::~QtPlatform() {
+  timeWatcher_.reset();
   blinkLimiter_.reset();
   QCoreApplication::removeTranslator(translator_.get());
 }
@@ -62,8 +66,19 @@ QtPlatform::~QtPlatform() {
 std::unique_ptr<platform::Window> QtPlatform::CreateDialogWindow(
     const platform::DialogTemplate& tmpl, platform::WindowEvents& events, platform::Window* owner) {
   QtWindow* ownerWindow = AsQtWindow(owner);
-  return std::make_unique<QtWindow>(tmpl, events,
-                                    ownerWindow != nullptr ? ownerWindow->Widget() : nullptr);
+  auto window = std::make_unique<QtWindow>(
+      tmpl, events, ownerWindow != nullptr ? ownerWindow->Widget() : nullptr);
+  std::erase_if(windows_, [](const OpenWindow& w) { return w.widget.isNull(); });
+  windows_.push_back({window->Widget(), &events});
+  return window;
+}
+
+void QtPlatform::TellTimeChange() {
+  // A handler may open or close windows meanwhile: only those still open hear it.
+  const std::vector<OpenWindow> windows = windows_;
+  for (const OpenWindow& w : windows) {
+    if (!w.widget.isNull()) w.events->TimeChangeEvent();
+  }
 }
 
 QWidget* QtPlatform::BoxParent(platform::Window* owner) {
