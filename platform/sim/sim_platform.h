@@ -74,7 +74,7 @@ class SimPlatform : public platform::Platform {
   void Advance(std::int64_t ms);
   // The loop does not run for ms (a stopped process, or the machine asleep, which looks the same
   // to the program): time jumps, and then every timer that fell due meanwhile gives one event,
-  // however many of its periods it missed, in the order of its first missed deadline.
+  // however many of its periods it missed, in the order of the last deadline each one missed.
   void Stall(std::int64_t ms);
 
   // The wall clock goes on with virtual time; these move it, as a user, NTP or a journey does.
