@@ -38,6 +38,18 @@ class SimpleListTest : public SimpleTest {
     Start(w, {TimerMode::Duration, 0, 30, 0, "C"});
   }
 
+  // The alert comes at the next turn of the loop, with no time passing.
+  void ExpectAlertAtOnce(const std::string& text) {
+    const std::int64_t now = sim.NowMs();
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_EQ(box.Text(), text);
+      EXPECT_EQ(box.Platform().NowMs(), now);
+      box.Press(IDOK);
+    });
+    sim.Advance(0);
+    EXPECT_EQ(sim.PendingSteps(), 0u);
+  }
+
   // Simple timers armed since the calls were last cleared.
   std::vector<std::string> SimpleArms() {
     std::vector<std::string> arms;
@@ -248,14 +260,7 @@ TEST_F(SimpleListTest, AClockTimeResumesTowardsItsNoonAndRunsOutAtOnceWhenThatPa
       EXPECT_EQ(State().Simple()[0].remaining, c.delayMs / kSecondMs);
       EXPECT_THAT(sim.BoxTexts(), IsEmpty());  // it never runs out while paused
       if (c.delayMs == 0) {
-        const std::int64_t resumedAt = sim.NowMs();
-        sim.ExpectModal([&](SimModal& box) {
-          EXPECT_EQ(box.Text(), SimpleAlert(TimerMode::ClockTime, "正午", 12, 0, 0));
-          EXPECT_EQ(box.Platform().NowMs(), resumedAt);
-          box.Press(IDOK);
-        });
-        sim.Advance(0);
-        EXPECT_EQ(sim.PendingSteps(), 0u);
+        ExpectAlertAtOnce(SimpleAlert(TimerMode::ClockTime, "正午", 12, 0, 0));
       } else {
         ExpectBox("追加型を簡易タイマーストップします。");
         w.Click(kStop);
@@ -295,14 +300,7 @@ TEST_F(SimpleListTest, ASlotPausedWithNothingLeftRunsOutAtOnceOnResume) {
         list.Click(listids::kOk);
       });
       EXPECT_THAT(SimpleArms(), ElementsAre("SetTimer 1 0"));
-      const std::int64_t resumedAt = sim.NowMs();
-      sim.ExpectModal([&](SimModal& box) {
-        EXPECT_EQ(box.Text(), SimpleAlert(TimerMode::Duration, "遅れ", 0, 0, 10));
-        EXPECT_EQ(box.Platform().NowMs(), resumedAt);
-        box.Press(IDOK);
-      });
-      sim.Advance(0);
-      EXPECT_EQ(sim.PendingSteps(), 0u);
+      ExpectAlertAtOnce(SimpleAlert(TimerMode::Duration, "遅れ", 0, 0, 10));
       EXPECT_FALSE(w.HasTimer(SimpleTimerId(0)));  // it fired once and was killed
       EXPECT_FALSE(SimpleCommandsEnabled(w));
       w.PressEscape();
