@@ -10,20 +10,25 @@
 namespace tavrin {
 namespace {
 
-// The program's texts are UTF-8, so a reason in any other encoding would show as noise.
+// The locale the environment names, or nullptr where it is not installed or does not write UTF-8:
+// the program's texts are UTF-8, so a reason in another encoding would show as noise.
 locale_t UserLocale() {
   locale_t user = ::newlocale(LC_ALL_MASK, "", nullptr);
-  if (user != nullptr && std::string_view(::nl_langinfo_l(CODESET, user)) == "UTF-8") return user;
-  if (user != nullptr) ::freelocale(user);
-  return ::newlocale(LC_ALL_MASK, "C", nullptr);
+  if (user == nullptr) return nullptr;
+  if (std::string_view(::nl_langinfo_l(CODESET, user)) == "UTF-8") return user;
+  ::freelocale(user);
+  return nullptr;
 }
 
 }  // namespace
 
+// Made for each reason rather than kept: failures are rare, and the environment is read as it is.
 std::string SystemReason(int error) {
-  static const locale_t locale = UserLocale();  // made once, kept for the whole run
-  if (locale == nullptr) return std::system_category().message(error);
-  return ::strerror_l(error, locale);
+  locale_t locale = UserLocale();
+  if (locale == nullptr) return std::system_category().message(error);  // the C locale: English
+  std::string reason = ::strerror_l(error, locale);
+  ::freelocale(locale);
+  return reason;
 }
 
 }  // namespace tavrin
