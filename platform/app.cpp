@@ -7,7 +7,8 @@
 namespace tavrin::platform {
 namespace {
 CWinApp* currentApp = nullptr;
-}
+bool quitRequestRunning = false;  // while the main window answers a request to end
+}  // namespace
 
 int RunApplication(CWinApp& app) {
   currentApp = &app;
@@ -33,5 +34,15 @@ std::int32_t TimeOfDayNow() {
 }
 
 bool ShellOpen(std::string_view url) { return CurrentPlatform().OpenUrl(url); }
+
+QuitRequestResult RequestQuit() {
+  if (quitRequestRunning) return QuitRequestResult::Repeated;
+  CDialog* main = currentApp != nullptr ? currentApp->m_pMainWnd : nullptr;
+  if (main == nullptr || !main->IsOpen()) return QuitRequestResult::Ending;
+  quitRequestRunning = true;
+  static_cast<WindowEvents&>(*main).SysCommandEvent(SC_CLOSE, 0);
+  quitRequestRunning = false;
+  return main->HasEnded() ? QuitRequestResult::Ending : QuitRequestResult::Staying;
+}
 
 }  // namespace tavrin::platform

@@ -12,6 +12,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/quit_signals.h"
 
 namespace tavrin::qt {
 namespace {
@@ -51,9 +52,11 @@ QtPlatform::QtPlatform(int& argc, char** argv)
     QCoreApplication::installTranslator(translator_.get());
   }
   blinkLimiter_ = std::make_unique<CursorBlinkLimiter>();
+  quitSignals_ = std::make_unique<QuitSignals>();
 }
 
 QtPlatform::~QtPlatform() {
+  quitSignals_.reset();
   blinkLimiter_.reset();
   QCoreApplication::removeTranslator(translator_.get());
 }

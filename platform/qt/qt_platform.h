@@ -1,7 +1,8 @@
 // The Qt 6 backend as a whole: it owns the QApplication, makes a QtWindow for each dialog, shows
 // message boxes, reads the local clock and hands addresses to the desktop's URL handler. It keeps
 // the desktop's animations and, after a while without typing, the cursor blink off, so that an
-// idle window does not wake the program. The program installs it with InstallPlatform.
+// idle window does not wake the program. Termination signals and the session's logout reach the
+// main window as its close command (QuitSignals). The program installs it with InstallPlatform.
 #pragma once
 
 #include <QString>
@@ -17,6 +18,7 @@ class QWidget;
 namespace tavrin::qt {
 
 class CursorBlinkLimiter;
+class QuitSignals;
 
 class QtPlatform : public platform::Platform {
  public:
@@ -43,6 +45,7 @@ class QtPlatform : public platform::Platform {
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<CursorBlinkLimiter> blinkLimiter_;
+  std::unique_ptr<QuitSignals> quitSignals_;
   QString applicationName_;
 };
 
