@@ -36,6 +36,7 @@ class CTimerDlgTestAccess {
   Flag& StatusShown() { return d_.m_statusShown; }
   Flag& Modified() { return d_.m_modified; }
   std::string& DataFilePath() { return d_.m_dataFilePath; }
+  LoadResult& DataFileLoad() { return d_.m_dataFileLoad; }
 
  private:
   CTimerDlg& d_;
