@@ -131,11 +131,7 @@ TEST(ReplaceFileContentsTest, AFullDiskLeavesTheOldFileWhole) {
 
 TEST(ReplaceFileContentsTest, RefusesAReadOnlyFile) {
   TempFolder folder;
-  folder.GiveToUnprivilegedUser();
-  const fs::path file = folder / "timer.dat";
-  WriteBytes(file, kOld);
-  testing_files::ChownToUnprivilegedUser(file);
-  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const fs::path file = testing_files::UnprivilegedFile(folder, "timer.dat", kOld, 0444);
   const int status = RunUnprivileged([&file] {
     const SaveResult result = ReplaceFileContents(file, kNew);
     return !result.ok() && result.reason.find("Permission denied") != std::string::npos ? 0 : 1;
@@ -164,11 +160,7 @@ TEST(ReplaceFileContentsTest, WritesInPlaceWhenTheFolderTakesNoNewFile) {
 
 TEST(ReplaceFileContentsTest, AReadOnlyFolderAndFileAreReported) {
   TempFolder folder;
-  folder.GiveToUnprivilegedUser();
-  const fs::path file = folder / "timer.dat";
-  WriteBytes(file, kOld);
-  testing_files::ChownToUnprivilegedUser(file);
-  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const fs::path file = testing_files::UnprivilegedFile(folder, "timer.dat", kOld, 0444);
   ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
   const int status =
       RunUnprivileged([&file] { return ReplaceFileContents(file, kNew).ok() ? 1 : 0; });

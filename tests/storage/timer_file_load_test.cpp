@@ -173,7 +173,8 @@ TEST(LoadTimerFileTest, UsesTimerDatInTheCurrentDirectoryByDefault) {
 TEST(LoadTimerFileTest, CreateFailsWhenTheFolderIsMissing) {
   TempFolder folder;
   StandardTimers records = MixedRecords();
-  EXPECT_EQ(LoadTimerFile(records, folder / "gone" / "timer.dat").outcome, LoadOutcome::CreateFailed);
+  EXPECT_EQ(LoadTimerFile(records, folder / "gone" / "timer.dat").outcome,
+            LoadOutcome::CreateFailed);
   EXPECT_EQ(records[0].inUse, 0);
   EXPECT_EQ(records[1].mode, TimerMode::ClockTime);
   EXPECT_FALSE(fs::exists(folder / "gone"));
@@ -207,7 +208,8 @@ TEST(CreateTimerFileTest, RemovesADefaultFileItCouldNotFinish) {
     const rlimit limit{64, 64};  // a full disk after 64 bytes
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
     StandardTimers records;
-    return LoadTimerFile(records, folder / "timer.dat").outcome == LoadOutcome::CreateFailed ? 0 : 1;
+    return LoadTimerFile(records, folder / "timer.dat").outcome == LoadOutcome::CreateFailed ? 0
+                                                                                             : 1;
   });
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(fs::exists(folder / "timer.dat"));

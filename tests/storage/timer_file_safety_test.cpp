@@ -63,7 +63,7 @@ TEST(UnreadableTimerFileTest, IsToldWithItsReasonAndLeftAlone) {
     return [mode](const fs::path& file) {
       WriteBytes(file, kOldBytes);
       testing_files::ChownToUnprivilegedUser(file);
-      ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+      fs::permissions(file, static_cast<fs::perms>(mode));
     };
   };
   const Case cases[] = {
@@ -102,11 +102,7 @@ TEST(UnreadableTimerFileTest, IsToldWithItsReasonAndLeftAlone) {
 TEST(UnreadableTimerFileTest, AWriteOnlyFileIsReplacedWhenTheUserAgrees) {
   // The save's own part: once asked, it replaces the file it could not read.
   TempFolder folder;
-  folder.GiveToUnprivilegedUser();
-  const fs::path file = folder / "timer.dat";
-  WriteBytes(file, kOldBytes);
-  testing_files::ChownToUnprivilegedUser(file);
-  ASSERT_EQ(::chmod(file.c_str(), 0200), 0);
+  const fs::path file = testing_files::UnprivilegedFile(folder, "timer.dat", kOldBytes, 0200);
   const int status = RunUnprivileged(
       [&] { return SaveTimerFile(NewRecords(), file).outcome == SaveOutcome::Written ? 0 : 1; });
   if (status == testing_files::kCannotDropPrivileges) GTEST_SKIP() << "cannot drop root";
@@ -279,11 +275,7 @@ TEST(SaveFaultTest, AShorterFileWhoseLengthCannotBeCutGetsItsOldBytesBack) {
 TEST(SaveFaultTest, InPlaceNeedsToReadTheOldBytesFirst) {
   // A file that may be written but not read could not be put back after a failure.
   TempFolder folder;
-  folder.GiveToUnprivilegedUser();
-  const fs::path file = folder / "timer.dat";
-  WriteBytes(file, kOldBytes);
-  testing_files::ChownToUnprivilegedUser(file);
-  ASSERT_EQ(::chmod(file.c_str(), 0200), 0);
+  const fs::path file = testing_files::UnprivilegedFile(folder, "timer.dat", kOldBytes, 0200);
   ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
   const int status = RunUnprivileged([&] {
     const SaveResult result = SaveTimerFile(NewRecords(), file);
