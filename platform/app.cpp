@@ -36,9 +36,9 @@ std::int32_t TimeOfDayNow() {
 bool ShellOpen(std::string_view url) { return CurrentPlatform().OpenUrl(url); }
 
 QuitRequestResult RequestQuit() {
-  if (quitRequestRunning) return QuitRequestResult::Repeated;
+  if (quitRequestRunning) return QuitRequestResult::EndAtOnce;
   CDialog* main = currentApp != nullptr ? currentApp->m_pMainWnd : nullptr;
-  if (main == nullptr || !main->IsOpen()) return QuitRequestResult::Ending;
+  if (main == nullptr || !main->IsOpen()) return QuitRequestResult::EndAtOnce;
   quitRequestRunning = true;
   static_cast<WindowEvents&>(*main).SysCommandEvent(SC_CLOSE, 0);
   quitRequestRunning = false;

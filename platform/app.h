@@ -37,9 +37,10 @@ bool ShellOpen(std::string_view url);
 
 // How a request from outside the program to end it went.
 enum class QuitRequestResult {
-  Ending,    // the main window has ended, or there is none: the program is on its way out
-  Staying,   // the main window stays open: the user chose to go on (キャンセル)
-  Repeated,  // an earlier request is still being answered: the caller ends the program at once
+  Ending,     // the main window has ended, or there is none: the program is on its way out
+  Staying,    // the main window stays open: the user chose to go on (キャンセル)
+  EndAtOnce,  // an earlier request is still being answered, or no main window is open to answer:
+              // the caller ends the program at once, saving nothing
 };
 
 // A request from outside to end the program: a termination signal, the desktop session's logout.

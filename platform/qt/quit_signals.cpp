@@ -82,12 +82,13 @@ void QuitSignals::OnSignal(int signal) {
       return;
     case platform::QuitRequestResult::Staying:
       return;
-    case platform::QuitRequestResult::Repeated:
+    case platform::QuitRequestResult::EndAtOnce:
       EndBySignal(signal);
   }
 }
 
-// The logout waits for the answer; キャンセル in the save question cancels it.
+// The logout waits for the answer; キャンセル in the save question cancels it, and so does a
+// question an earlier signal opened, which the user is still answering.
 void QuitSignals::CommitData(QSessionManager& manager) {
   if (!manager.allowsInteraction()) return;
   switch (platform::RequestQuit()) {
@@ -96,7 +97,7 @@ void QuitSignals::CommitData(QSessionManager& manager) {
       EndIfStillInsideAModal();
       return;
     case platform::QuitRequestResult::Staying:
-    case platform::QuitRequestResult::Repeated:
+    case platform::QuitRequestResult::EndAtOnce:
       manager.cancel();
       manager.release();
       return;

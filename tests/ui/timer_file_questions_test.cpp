@@ -222,11 +222,12 @@ TEST_F(TimerFileQuestionTest, AQuitFromOutsideTakesTheCloseBoxsPath) {
   }
 }
 
-TEST_F(TimerFileQuestionTest, ASecondQuitFromOutsideWhileTheQuestionIsOpenIsLeftToTheBackend) {
+TEST_F(TimerFileQuestionTest, ASecondQuitFromOutsideOrOneWithoutAWindowEndsAtOnce) {
+  EXPECT_EQ(RequestQuit(), QuitRequestResult::EndAtOnce);  // nothing is open to ask
   RunMain([&](SimWindow& w) {
     Edit();
     sim.ExpectModal([](SimModal& box) {
-      EXPECT_EQ(RequestQuit(), QuitRequestResult::Repeated);  // the backend then ends at once
+      EXPECT_EQ(RequestQuit(), QuitRequestResult::EndAtOnce);
       box.Press(IDCANCEL);
     });
     EXPECT_EQ(RequestQuit(), QuitRequestResult::Staying);
