@@ -28,6 +28,7 @@ int CDialog::DoModal() {
              app != nullptr && app->m_pMainWnd != this && app->m_pMainWnd != nullptr) {
     owner = app->m_pMainWnd->GetWindow();
   }
+  ended_ = false;
   window_ = CurrentPlatform().CreateDialogWindow(template_, *this, owner);
   if (!window_) return -1;
   const int result = window_->RunModal();
@@ -36,6 +37,7 @@ int CDialog::DoModal() {
 }
 
 void CDialog::EndDialog(int result) {
+  ended_ = true;
   if (window_) window_->EndModal(result);
 }
 

@@ -10,6 +10,15 @@ namespace tavrin::texts {
 // Quit.
 inline constexpr std::string_view kSaveQuestion = "データが変更されています。保存しますか?";
 inline constexpr std::string_view kSaveFailed = "timer.datを保存できませんでした。";
+inline constexpr std::string_view kSavedUnsynced =
+    "timer.datを保存しましたが、コンピューターが異常終了すると失われるおそれがあります。";
+inline constexpr std::string_view kReplaceUnreadableQuestion =
+    "timer.datは起動時に読み込めなかったファイルです。置き換えますか?";
+inline constexpr std::string_view kOverwriteChangedQuestion =
+    "timer.datは他のプログラムによって変更されています。上書きしますか?";
+
+// Start-up, once the window is shown: followed by the full path and the system's reason.
+inline constexpr std::string_view kTimerFileUnreadable = "timer.datを読み込めませんでした。";
 
 // About box.
 inline constexpr std::string_view kJumpFailed = "異常が発生しました。メモリ不足かもしれません。";

@@ -15,6 +15,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/time_change_watcher.h"
+#include "platform/qt/quit_signals.h"
 
 namespace tavrin::qt {
 namespace {
@@ -56,10 +57,12 @@ QtPlatform::QtPlatform(int& argc, char** argv)
   blinkLimiter_ = std::make_unique<CursorBlinkLimiter>();
   timeWatcher_ = std::make_unique<TimeChangeWatcher>([this] { TellTimeChange(); },
                                                      TimeChangeWatcher::Sources{});
+  quitSignals_ = std::make_unique<QuitSignals>();
   InstallAccessibleInterfaces();
 }
 
 QtPlatform::~QtPlatform() {
+  quitSignals_.reset();
   timeWatcher_.reset();
   blinkLimiter_.reset();
   QCoreApplication::removeTranslator(translator_.get());
