@@ -12,6 +12,9 @@ bool DlgItem::IsWindowEnabled() const { return window_->IsEnabled(id_); }
 void DlgItem::SetCheck(int state) const { window_->SetCheck(id_, state); }
 int DlgItem::GetCheck() const { return window_->GetCheck(id_); }
 void DlgItem::SetFocus() const { window_->SetFocus(id_); }
+void DlgItem::SetAccessibleDescription(std::string_view text) const {
+  window_->SetAccessibleDescription(id_, text);
+}
 
 CDialog::CDialog(const DialogTemplate& tmpl, CDialog* parent) : template_(tmpl), parent_(parent) {}
 

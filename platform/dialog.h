@@ -31,6 +31,7 @@ class DlgItem {
   void SetCheck(int state) const;  // BST_CHECKED or BST_UNCHECKED
   int GetCheck() const;
   void SetFocus() const;
+  void SetAccessibleDescription(std::string_view text) const;
 
  private:
   Window* window_;

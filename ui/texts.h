@@ -42,6 +42,14 @@ inline constexpr std::array<std::string_view, 5> kStopMessages{
     "タイマー No.5 をストップします。"};
 inline constexpr std::string_view kStartAllMessage = "全てのタイマーをスタートします。";
 inline constexpr std::string_view kStopAllMessage = "全てのタイマーをストップします。";
+// What a screen reader says of a row's Start/Stop button: "標準タイマー1: <title>, 時間 0時間5分0秒",
+// or "標準タイマー1: 未設定" for a timer not in use.
+inline constexpr std::string_view kRowDescriptionPrefix = "標準タイマー";
+inline constexpr std::string_view kRowNotConfigured = "未設定";
+inline constexpr std::string_view kHoursOfLength = "時間";
+inline constexpr std::string_view kHoursOfDay = "時";
+inline constexpr std::string_view kMinutesWord = "分";
+inline constexpr std::string_view kSecondsWord = "秒";
 
 // Standard timer editor.
 inline constexpr std::string_view kFieldsIncomplete = "値が入力されていない";

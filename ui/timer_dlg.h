@@ -93,6 +93,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void AfterStandardStop(int index);  // then the bar and the buttons below the rows
   void ShowStandardRow(int index);
   void ClearStandardRow(int index);
+  void DescribeStandardRows();  // the rows' buttons tell a screen reader their row and timer
 
   // --- standard timer editor command (standard_edit_dlg.cpp) ---
   void OnEditStandard();

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <ctime>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/blink_limiter.h"
 #include "platform/qt/clocks.h"
 #include "platform/qt/message_box.h"
@@ -57,6 +58,7 @@ QtPlatform::QtPlatform(int& argc, char** argv)
   timeWatcher_ = std::make_unique<TimeChangeWatcher>([this] { TellTimeChange(); },
                                                      TimeChangeWatcher::Sources{});
   quitSignals_ = std::make_unique<QuitSignals>();
+  InstallAccessibleInterfaces();
 }
 
 QtPlatform::~QtPlatform() {

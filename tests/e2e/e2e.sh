@@ -199,6 +199,34 @@ case "$scenario" in
     wait_exit
     ;;
 
+  keyboard_timer)
+    # The simple timer's road by keyboard alone: the focus starts on No.1's スタート; Tab passes
+    # the other row buttons, 一括スタート and 編集 (一括ストップ is disabled) to the title.
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    sleep 0.3
+    key "$main" Tab Tab Tab Tab Tab Tab Tab
+    xdotool type --delay 40 "tea"
+    # Tab lands on the checked 時刻; the right arrow moves to 時間 and checks it.
+    xdotool key --delay 50 Tab Right Tab
+    xdotool type --delay 40 "0"
+    xdotool key --delay 50 Tab
+    xdotool type --delay 40 "0"
+    xdotool key --delay 50 Tab
+    xdotool type --delay 40 "3"
+    shot keyboard_entries
+    xdotool key --delay 50 Tab Return                      # スタート
+    started=$(date +%s%N)
+    alert=$(wait_window tavrin 10) || fail "no alert within 10 seconds: 時間 was not chosen"
+    elapsed=$((($(date +%s%N) - started) / 1000000))
+    shot keyboard_alert
+    [ "$elapsed" -ge 2000 ] && [ "$elapsed" -le 6000 ] || fail "the alert came after ${elapsed} ms"
+    key "$alert" Return
+    wait_gone tavrin || fail "the alert did not close"
+    key "$main" Escape
+    wait_exit
+    ;;
+
   standard_editor)
     start
     main=$(wait_window Tavrin) || fail "the main window did not appear"
