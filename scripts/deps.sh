@@ -6,7 +6,7 @@ TAVRIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev l
 # What the program needs at run time besides its libraries: the alarm sound's theme.
 TAVRIN_RUNTIME_PACKAGES=(sound-theme-freedesktop)
 TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils
-  dbus)
+  dbus-daemon at-spi2-core libglib2.0-bin)
 
 ensure_packages() {
   local missing=()

@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "resources/resource_ids.h"
 #include "ui/expiry_text.h"
+#include "ui/row_description.h"
 #include "ui/texts.h"
 #include "ui/timer_dlg.h"
 
@@ -35,10 +36,11 @@ constexpr std::array<StandardRow, kStandardTimerCount> kRows = [] {
   return rows;
 }();
 
-// A time of day is reached within the next day; the clock is read once for this start.
-Seconds RunLengthOf(const StandardTimer& timer) {
-  if (timer.mode == TimerMode::Duration) return timer.setting;
-  return SecondsUntil(timer.setting, TimeOfDayNow());
+// The run length, and for a time of day the target it keeps: reached within the next day, from
+// the one reading of the clock for this start.
+ClockTimeStart RunOf(const StandardTimer& timer, const ClockNow& now) {
+  if (timer.mode == TimerMode::Duration) return {timer.setting, 0};
+  return StartClockTime(timer.setting, now);
 }
 
 std::string_view ModeWordOf(TimerMode mode) {
@@ -75,11 +77,14 @@ void CTimerDlg::StartStandardRun(int index) {
   StandardTimer& timer = m_standard[index];
   SetDlgItemText(row.controls.startStop, texts::kStopLabel);
   GetDlgItem(id::kEditStandard).EnableWindow(false);
-  const Seconds runLength = RunLengthOf(timer);
+  const ClockNow now = ReadClocks();
+  const ClockTimeStart run = RunOf(timer, now);
+  const Seconds runLength = run.delay;
   timer.runLength = runLength;
   m_standardBars[index].SetRange32(0, runLength);
   m_standardBars[index].SetPos(0);
-  SetTimer(row.timerId, DelayMs(runLength));
+  timer.dueMs = ArmRun(row.timerId, DelayMs(runLength), now.bootMs);
+  timer.targetLocalMs = run.targetLocalMs;
   timer.running = 1;
   timer.remaining = runLength;
   GetDlgItem(id::kStopAll).EnableWindow(true);
@@ -171,6 +176,7 @@ void CTimerDlg::ShowStandardSettings() {
   for (int index = 0; index < kStandardTimerCount; ++index) {
     if (m_standard[index].inUse == 1) ShowStandardRow(index);
   }
+  DescribeStandardRows();
 }
 
 void CTimerDlg::RefreshStandardSettings() {
@@ -180,6 +186,15 @@ void CTimerDlg::RefreshStandardSettings() {
     } else {
       ClearStandardRow(index);  // the editor may have taken it out of use
     }
+  }
+  DescribeStandardRows();
+}
+
+void CTimerDlg::DescribeStandardRows() {
+  // Every Start/Stop button reads the same; its description tells a screen reader whose it is.
+  for (int index = 0; index < kStandardTimerCount; ++index) {
+    GetDlgItem(kRows[index].controls.startStop)
+        .SetAccessibleDescription(StandardRowDescription(index, m_standard[index]));
   }
 }
 

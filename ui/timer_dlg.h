@@ -4,6 +4,8 @@
 //   timer_dlg.cpp        start-up, painting, quit
 //   timer_dispatch.cpp   the routing of timer events, the tick, the status clear, the flash and the
 //                        expiry alert both panels use
+//   timer_clock.cpp      running timers against the clocks: due instants, 時刻 targets, the
+//                        re-aim after the wall clock or the time zone changed
 //   about_dlg.cpp        the system menu's about item
 //   standard_panel.cpp   the five standard rows; standard_edit_dlg.cpp their editor
 //   simple_panel.cpp     the simple timer panel; simple_list_dlg.cpp its list editor
@@ -14,11 +16,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/timer.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "storage/timer_file.h"
 #include "ui/expiry_text.h"
+#include "ui/timer_clock.h"
 
 namespace tavrin {
 
@@ -39,7 +44,13 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OnPaint();
   platform::IconHandle OnQueryDragIcon();
   bool LoadTimerData();  // false when start-up has to end the program
+  // The start-up steps that need the window on screen, run once from kAfterShownTimer: each tells
+  // or asks the user something about the start. Add a step here, in the order the user sees them.
+  void AfterShown();
+  void TellUnreadableTimerFile();
   void SaveOrKeepOpen();
+  bool MayReplaceUnreadableFile();
+  void ShowSaveProblem(std::string_view text, std::string_view reason);
 
   // --- about box (about_dlg.cpp) ---
   void OnSysCommand(unsigned nID, std::intptr_t lParam);
@@ -54,6 +65,14 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   // calls CloseExpiryAlert, which ends the flashing and kills kFlashTimer.
   void OpenExpiryAlert(const ExpiryAlert& alert);
   void CloseExpiryAlert();
+
+  // --- running timers and the clocks (timer_clock.cpp) ---
+  void OnTimeChange();
+  // Arms timerId for delayMs and returns the instant it is due on the clock that counts suspend.
+  std::int64_t ArmRun(unsigned timerId, std::int64_t delayMs, std::int64_t bootNowMs);
+  // Arms timerId again for the local target, unless it is already due then; true when it moved.
+  bool AimAtTarget(unsigned timerId, std::int64_t targetLocalMs, std::int64_t& dueMs,
+                   const ClockNow& now);
 
   // --- standard timer panel (standard_panel.cpp) ---
   void OnStartStop1();
@@ -75,6 +94,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void AfterStandardStop(int index);  // then the bar and the buttons below the rows
   void ShowStandardRow(int index);
   void ClearStandardRow(int index);
+  void DescribeStandardRows();  // the rows' buttons tell a screen reader their row and timer
 
   // --- standard timer editor command (standard_edit_dlg.cpp) ---
   void OnEditStandard();
@@ -85,14 +105,15 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OnChangeEntry();
   void UpdateTimeToNext();
   void OnSimpleTimerExpired(unsigned timerId);
-  void StartSlot(int index, TimerMode mode, std::int32_t length);
+  void StartSlot(int index, TimerMode mode, std::int32_t length, std::int64_t targetLocalMs,
+                 const ClockNow& now);
   void ShowStarted();
   void ShowTimeToNextAsZero();
   void EnableSimpleCommands(bool enabled);  // 停止 and 編集/一時停止
 
   // --- simple timer list editor command (simple_list_dlg.cpp) ---
   void OnEditPause();
-  void ResumeSimpleTimers();
+  void ResumeSimpleTimers(std::int64_t pausedAtMs);
 
   // --- state ---
   StandardTimers m_standard;
@@ -104,6 +125,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   Flag m_statusShown = 0;
   Flag m_modified = 0;
   std::string m_dataFilePath;
+  LoadResult m_dataFileLoad;  // what start-up found in the file, which the save checks against
   Cp932Text m_entryTitle;
   std::int32_t m_entryHours = 0;
   std::int32_t m_entryMinutes = 0;

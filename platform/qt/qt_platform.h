@@ -1,17 +1,21 @@
 // The Qt 6 backend as a whole: it owns the QApplication, makes a QtWindow for each dialog, shows
 // message boxes, reads the local clock and hands addresses to the desktop's URL handler. It keeps
 // the desktop's animations and, after a while without typing, the cursor blink off, so that an
-// idle window does not wake the program. Expiry alerts also post a desktop notification and play
-// the alarm sound. The program installs it with InstallPlatform.
+// idle window does not wake the program. Termination signals and the session's logout reach the
+// main window as its close command (QuitSignals). Expiry alerts also post a desktop notification
+// and play the alarm sound. The program installs it with InstallPlatform.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
 class QApplication;
+class QDialog;
 class QTranslator;
 class QWidget;
 
@@ -20,6 +24,8 @@ namespace tavrin::qt {
 class AlertSound;
 class CursorBlinkLimiter;
 class DesktopNotifications;
+class TimeChangeWatcher;
+class QuitSignals;
 
 class QtPlatform : public platform::Platform {
  public:
@@ -36,7 +42,9 @@ class QtPlatform : public platform::Platform {
                  unsigned type) override;
   int AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
                const platform::DesktopNotice& notice) override;
-  platform::LocalTime LocalTimeNow() override;
+  std::int64_t BootClockMs() override;
+  platform::WallTime WallTimeNow() override;
+  std::int64_t UtcOfLocal(std::int64_t localMs) override;
   bool OpenUrl(std::string_view url) override;
   std::string ApplicationName() const override;
 
@@ -45,6 +53,13 @@ class QtPlatform : public platform::Platform {
   static QWidget* BoxParent(platform::Window* owner);
 
  private:
+  // Every window made here that is still open, told when the wall clock or the zone changed.
+  struct OpenWindow {
+    QPointer<QDialog> widget;
+    platform::WindowEvents* events;
+  };
+  void TellTimeChange();
+
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<CursorBlinkLimiter> blinkLimiter_;
@@ -52,7 +67,10 @@ class QtPlatform : public platform::Platform {
   // sound server.
   std::unique_ptr<DesktopNotifications> notifications_;
   std::unique_ptr<AlertSound> sound_;
+  std::unique_ptr<QuitSignals> quitSignals_;
   QString applicationName_;
+  std::unique_ptr<TimeChangeWatcher> timeWatcher_;
+  std::vector<OpenWindow> windows_;
 };
 
 }  // namespace tavrin::qt
