@@ -16,10 +16,12 @@ inline constexpr int kFirstStandardTimerId = 101;
 inline constexpr int kTickTimer = 1000;
 inline constexpr int kFlashTimer = 1001;
 inline constexpr int kStatusTimer = 1002;
+inline constexpr int kStartUpTimer = 1003;  // once, as soon as the main window is shown
 
 inline constexpr std::int64_t kTickPeriodMs = 1000;
 inline constexpr std::int64_t kFlashPeriodMs = 250;
 inline constexpr std::int64_t kStatusPeriodMs = 3000;
+inline constexpr std::int64_t kStartUpDelayMs = 0;
 
 constexpr int SimpleTimerId(int slot) { return kFirstSimpleTimerId + slot; }
 constexpr int StandardTimerId(int index) { return kFirstStandardTimerId + index; }

@@ -263,7 +263,18 @@ std::optional<RunJournal> RunJournal::Open(const std::string& timerFilePath, con
       continue;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      return RunJournal(folder / (base + std::to_string(place) + ".journal"), timerFilePath, fd);
+      // The program before may have removed this lock file as it ended: ours must be the one
+      // that is there now, or the place is tried again.
+      struct stat held {
+      }, there{};
+      if (::fstat(fd, &held) == 0 && ::lstat(lock.c_str(), &there) == 0 &&
+          held.st_ino == there.st_ino && held.st_dev == there.st_dev) {
+        return RunJournal(folder / (base + std::to_string(place) + ".journal"), lock, timerFilePath,
+                          fd);
+      }
+      ::close(fd);
+      --place;
+      continue;
     }
     why = lock.string() + ": " + ErrorText(errno);
     ::close(fd);
@@ -272,26 +283,38 @@ std::optional<RunJournal> RunJournal::Open(const std::string& timerFilePath, con
   return std::nullopt;
 }
 
-RunJournal::RunJournal(fs::path path, std::string timerFilePath, int lockFd)
-    : path_(std::move(path)), timerFilePath_(std::move(timerFilePath)), lockFd_(lockFd) {}
+RunJournal::RunJournal(fs::path path, fs::path lockPath, std::string timerFilePath, int lockFd)
+    : path_(std::move(path)),
+      lockPath_(std::move(lockPath)),
+      timerFilePath_(std::move(timerFilePath)),
+      lockFd_(lockFd) {}
 
 RunJournal::RunJournal(RunJournal&& other) noexcept
     : path_(std::move(other.path_)),
+      lockPath_(std::move(other.lockPath_)),
       timerFilePath_(std::move(other.timerFilePath_)),
       lockFd_(std::exchange(other.lockFd_, -1)) {}
 
 RunJournal& RunJournal::operator=(RunJournal&& other) noexcept {
   if (this != &other) {
-    if (lockFd_ >= 0) ::close(lockFd_);
+    Release();
     path_ = std::move(other.path_);
+    lockPath_ = std::move(other.lockPath_);
     timerFilePath_ = std::move(other.timerFilePath_);
     lockFd_ = std::exchange(other.lockFd_, -1);
   }
   return *this;
 }
 
-RunJournal::~RunJournal() {
-  if (lockFd_ >= 0) ::close(lockFd_);  // the lock goes with it
+RunJournal::~RunJournal() { Release(); }
+
+// With no journal left, the lock file goes too (while still held, so that whoever waits for it
+// sees it gone and tries again); the folder keeps nothing of a program that left nothing.
+void RunJournal::Release() {
+  if (lockFd_ < 0) return;
+  if (NoFileThere(path_)) ::unlink(lockPath_.c_str());
+  ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 RunJournal::ReadResult RunJournal::Read() const {

@@ -82,9 +82,12 @@ class RunJournal {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
-  RunJournal(std::filesystem::path path, std::string timerFilePath, int lockFd);
+  RunJournal(std::filesystem::path path, std::filesystem::path lockPath, std::string timerFilePath,
+             int lockFd);
+  void Release();
 
   std::filesystem::path path_;
+  std::filesystem::path lockPath_;
   std::string timerFilePath_;
   int lockFd_ = -1;
 };

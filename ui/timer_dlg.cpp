@@ -91,6 +91,7 @@ bool CTimerDlg::OnInitDialog() {
   ShowStandardSettings();
   SetTimer(kTickTimer, kTickPeriodMs);
   UpdateData(false);
+  OpenJournal();
   return true;
 }
 

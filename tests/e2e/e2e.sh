@@ -25,7 +25,8 @@ fail() {
 shot() { import -window root "$screens/$scenario-$1.png" 2>/dev/null || true; }
 
 start() {
-  (cd "$work" && exec "$bin") &
+  # The journal of running timers stays with the scenario, never in the user's state folder.
+  (cd "$work" && XDG_STATE_HOME="$work/state" exec "$bin") &
   pid=$!
 }
 

@@ -115,6 +115,29 @@ TEST_F(RunJournalTest, EachTimerFileAndEachRunningProgramKeepsItsOwn) {
   EXPECT_EQ(next.Read().journal, Sample());
 }
 
+TEST_F(RunJournalTest, LeavesNothingInTheFolderWhenNothingRuns) {
+  const auto names = [this] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+      found.push_back(entry.path().filename().string());
+    }
+    return found.size();
+  };
+  { RunJournal journal = OpenFor(kTimerDat); }
+  EXPECT_EQ(names(), 0u);
+  {
+    RunJournal journal = OpenFor(kTimerDat);
+    ASSERT_TRUE(journal.Write(Sample()).ok);
+  }
+  EXPECT_EQ(names(), 2u);  // the journal and its place, for the next start
+  {
+    RunJournal journal = OpenFor(kTimerDat);
+    EXPECT_EQ(journal.Read().journal, Sample());
+    ASSERT_TRUE(journal.Remove().ok);
+  }
+  EXPECT_EQ(names(), 0u);
+}
+
 // Anything that is not a whole journal of this timer.dat, written by this program.
 struct Foreign {
   const char* name;

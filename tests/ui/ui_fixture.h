@@ -96,6 +96,8 @@ class UiTest : public ::testing::Test {
   UiTest() {
     InstallPlatform(&sim);
     g_entryChangeCount = 0;  // each test is a fresh run of the program
+    // The journal of running timers goes to the test's folder, never the user's.
+    setenv("XDG_STATE_HOME", (cwd.Path() / "state").c_str(), 1);
   }
   ~UiTest() override { InstallPlatform(nullptr); }
 
