@@ -76,7 +76,7 @@ class JournalTest : public SimpleTest {
   // The journal files of the test's state folder, by name.
   std::map<std::string, std::string> Journals() const {
     std::map<std::string, std::string> files;
-    const fs::path folder = cwd.Path() / "state" / "tavrin";
+    const fs::path folder = state.Path() / "tavrin";
     if (!fs::exists(folder)) return files;
     for (const auto& entry : fs::directory_iterator(folder)) {
       if (entry.path().extension() == ".journal") {
@@ -110,7 +110,7 @@ class JournalTest : public SimpleTest {
           Start(w, {TimerMode::Duration, 0, 1, 0, "余分"});
           w.EndModal(IDCANCEL);
           for (const auto& [name, bytes] : written) {
-            WriteFileBytes(cwd.Path() / "state" / "tavrin" / name, bytes);
+            WriteFileBytes(state.Path() / "tavrin" / name, bytes);
           }
           break;
       }
@@ -251,7 +251,7 @@ TEST_F(JournalTest, ARowWhoseSettingsChangedSinceIsLeftOutAndTheBoxSaysSo) {
 
 TEST_F(JournalTest, AnUnreadableJournalIsSetAsideWithAMessageAndTheStartGoesOn) {
   FirstRun(End::Crash);
-  const fs::path folder = cwd.Path() / "state" / "tavrin";
+  const fs::path folder = state.Path() / "tavrin";
   const std::string name = Journals().begin()->first;
   WriteFileBytes(folder / name, "tavrin running timers 1\nfile 2f\n");
   RunMain([&](SimWindow& w) {
