@@ -213,6 +213,48 @@ case "$scenario" in
     wait_exit
     ;;
 
+  restore)
+    # A simple 時間 timer of 0:0:20 and standard timer No.2 run when the program is killed; the
+    # next start asks, and はい brings the simple timer's alert at its original time.
+    default_file_with_b 'Ba=pan\r\nBb=222\r\nBc=600\r\nBd=TRUE\r\n' >"$work/timer.dat"
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    type_into "$main" $MAIN_W $MAIN_H 235 25 85 15 "tea"   # title
+    click "$main" $MAIN_W $MAIN_H 265 45 25 10             # 時間
+    type_into "$main" $MAIN_W $MAIN_H 241 57 20 15 "0"     # hours
+    type_into "$main" $MAIN_W $MAIN_H 271 57 20 15 "0"     # minutes
+    type_into "$main" $MAIN_W $MAIN_H 301 57 20 15 "20"    # seconds
+    click "$main" $MAIN_W $MAIN_H 235 105 45 15            # スタート
+    started=$(date +%s%N)
+    click "$main" $MAIN_W $MAIN_H 175 51 45 15             # No.2 スタート
+    sleep 1
+    journal=$(ls "$work"/state/tavrin/*.journal 2>/dev/null | head -n 1)
+    [ -n "$journal" ] || fail "no journal of the running timers"
+    grep -q ' 746561$' "$journal" || fail "the journal does not hold the simple timer"
+    grep -q ' 70616e$' "$journal" || fail "the journal does not hold No.2"
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=
+    start
+    wait_window Tavrin >/dev/null || fail "the main window did not reappear"
+    question=$(wait_window tavrin) || fail "no question at the start"
+    sleep 0.3
+    shot question
+    key "$question" alt+y
+    wait_gone tavrin || fail "the question did not close"
+    alert=$(wait_window tavrin 30) || fail "no alert"
+    elapsed=$((($(date +%s%N) - started) / 1000000))
+    shot alert
+    echo "restore: the alert came ${elapsed} ms after the simple timer's start"
+    [ "$elapsed" -ge 19000 ] && [ "$elapsed" -le 21500 ] ||
+      fail "the alert came ${elapsed} ms after the start, not at 20 s"
+    key "$alert" Return
+    wait_gone tavrin || fail "the alert did not close"
+    main=$(wait_window Tavrin) || fail "no main window"
+    key "$main" Escape
+    wait_exit
+    ;;
+
   *)
     echo "unknown scenario $scenario" >&2
     exit 2
