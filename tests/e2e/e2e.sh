@@ -128,6 +128,17 @@ default_file_with_b() {
 
 readonly MAIN_W=334 MAIN_H=215 EDIT_W=321 EDIT_H=185
 
+# start_simple_duration WINDOW TITLE H M S: a simple 時間 timer typed in and started.
+start_simple_duration() {
+  local win=$1
+  type_into "$win" $MAIN_W $MAIN_H 235 25 85 15 "$2"   # title
+  click "$win" $MAIN_W $MAIN_H 265 45 25 10            # 時間
+  type_into "$win" $MAIN_W $MAIN_H 241 57 20 15 "$3"   # hours
+  type_into "$win" $MAIN_W $MAIN_H 271 57 20 15 "$4"   # minutes
+  type_into "$win" $MAIN_W $MAIN_H 301 57 20 15 "$5"   # seconds
+  click "$win" $MAIN_W $MAIN_H 235 105 45 15           # スタート
+}
+
 case "$scenario" in
   startup)
     start
@@ -157,12 +168,7 @@ case "$scenario" in
   simple_timer)
     start
     main=$(wait_window Tavrin) || fail "the main window did not appear"
-    type_into "$main" $MAIN_W $MAIN_H 235 25 85 15 "tea"   # title
-    click "$main" $MAIN_W $MAIN_H 265 45 25 10             # 時間
-    type_into "$main" $MAIN_W $MAIN_H 241 57 20 15 "0"     # hours
-    type_into "$main" $MAIN_W $MAIN_H 271 57 20 15 "0"     # minutes
-    type_into "$main" $MAIN_W $MAIN_H 301 57 20 15 "3"     # seconds
-    click "$main" $MAIN_W $MAIN_H 235 105 45 15            # スタート
+    start_simple_duration "$main" tea 0 0 3
     started=$(date +%s%N)
     sleep 0.5
     shot started
@@ -219,12 +225,7 @@ case "$scenario" in
     default_file_with_b 'Ba=pan\r\nBb=222\r\nBc=600\r\nBd=TRUE\r\n' >"$work/timer.dat"
     start
     main=$(wait_window Tavrin) || fail "the main window did not appear"
-    type_into "$main" $MAIN_W $MAIN_H 235 25 85 15 "tea"   # title
-    click "$main" $MAIN_W $MAIN_H 265 45 25 10             # 時間
-    type_into "$main" $MAIN_W $MAIN_H 241 57 20 15 "0"     # hours
-    type_into "$main" $MAIN_W $MAIN_H 271 57 20 15 "0"     # minutes
-    type_into "$main" $MAIN_W $MAIN_H 301 57 20 15 "20"    # seconds
-    click "$main" $MAIN_W $MAIN_H 235 105 45 15            # スタート
+    start_simple_duration "$main" tea 0 0 20
     started=$(date +%s%N)
     click "$main" $MAIN_W $MAIN_H 175 51 45 15             # No.2 スタート
     sleep 1
