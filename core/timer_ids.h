@@ -16,12 +16,13 @@ inline constexpr int kFirstStandardTimerId = 101;
 inline constexpr int kTickTimer = 1000;
 inline constexpr int kFlashTimer = 1001;
 inline constexpr int kStatusTimer = 1002;
-inline constexpr int kStartUpTimer = 1003;  // once, as soon as the main window is shown
+// One-shot, delay 0: armed at the end of the main window's start-up, it fires at the first turn of
+// the window's loop, once the window is on screen, for what start-up tells or asks the user.
+inline constexpr int kAfterShownTimer = 1003;
 
 inline constexpr std::int64_t kTickPeriodMs = 1000;
 inline constexpr std::int64_t kFlashPeriodMs = 250;
 inline constexpr std::int64_t kStatusPeriodMs = 3000;
-inline constexpr std::int64_t kStartUpDelayMs = 0;
 
 constexpr int SimpleTimerId(int slot) { return kFirstSimpleTimerId + slot; }
 constexpr int StandardTimerId(int index) { return kFirstStandardTimerId + index; }

@@ -2,7 +2,8 @@
 # Source this file; call ensure_packages with the list you need.
 
 TAVRIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-ipafont-gothic)
-TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils)
+TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils
+  dbus-daemon at-spi2-core libglib2.0-bin)
 
 ensure_packages() {
   local missing=()

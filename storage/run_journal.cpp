@@ -361,9 +361,9 @@ SaveResult RunJournal::Write(const Journal& journal) const {
 
 SaveResult RunJournal::Remove() const {
   if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
-    return {false, path_.string() + ": " + ErrorText(errno)};
+    return {SaveOutcome::Failed, path_.string() + ": " + ErrorText(errno)};
   }
-  return {true, {}};
+  return {SaveOutcome::Written, {}};
 }
 
 }  // namespace tavrin

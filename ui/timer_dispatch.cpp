@@ -17,7 +17,7 @@ void CTimerDlg::OnTimer(unsigned timerId) {
     Tick();
   } else if (id == kStatusTimer) {
     ClearStatus();
-  } else if (id == kStartUpTimer) {
+  } else if (id == kAfterShownTimer) {
     AfterShown();
   } else {
     // kFlashTimer, and any id the program never arms.

@@ -19,12 +19,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/timer.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "storage/run_journal.h"
+#include "storage/timer_file.h"
 #include "ui/timer_clock.h"
 
 namespace tavrin {
@@ -47,7 +49,13 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OnPaint();
   platform::IconHandle OnQueryDragIcon();
   bool LoadTimerData();  // false when start-up has to end the program
+  // The start-up steps that need the window on screen, run once from kAfterShownTimer: each tells
+  // or asks the user something about the start. Add a step here, in the order the user sees them.
+  void AfterShown();
+  void TellUnreadableTimerFile();
   void SaveOrKeepOpen();
+  bool MayReplaceUnreadableFile();
+  void ShowSaveProblem(std::string_view text, std::string_view reason);
 
   // --- about box (about_dlg.cpp) ---
   void OnSysCommand(unsigned nID, std::intptr_t lParam);
@@ -73,8 +81,8 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
 
   // --- the journal of running timers (timer_journal.cpp) ---
   enum class EndMark { None, UserQuit };
-  void OpenJournal();  // at start-up, once timer.dat has loaded
-  void AfterShown();   // the first event once the window is shown: the question, if any
+  void OpenJournal();   // at start-up, once timer.dat has loaded
+  void OfferLastRun();  // a step of AfterShown: what the last program left running, if any
   void WriteJournal(EndMark mark = EndMark::None);
   void ReportJournalProblem(const std::string& what);
   void RestoreRuns(const std::vector<JournalEntry>& entries);
@@ -102,6 +110,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void AfterStandardStop(int index);  // then the bar and the buttons below the rows
   void ShowStandardRow(int index);
   void ClearStandardRow(int index);
+  void DescribeStandardRows();  // the rows' buttons tell a screen reader their row and timer
 
   // --- standard timer editor command (standard_edit_dlg.cpp) ---
   void OnEditStandard();
@@ -134,6 +143,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   Flag m_statusShown = 0;
   Flag m_modified = 0;
   std::string m_dataFilePath;
+  LoadResult m_dataFileLoad;  // what start-up found in the file, which the save checks against
   Cp932Text m_entryTitle;
   std::int32_t m_entryHours = 0;
   std::int32_t m_entryMinutes = 0;

@@ -82,18 +82,15 @@ void CTimerDlg::OpenJournal() {
   if (const std::optional<std::filesystem::path> folder = JournalFolder()) {
     m_journal = RunJournal::Open(m_dataFilePath, *folder, &reason);
   }
+  // Nothing is said before the window is shown: OfferLastRun does, after it is.
   if (!m_journal) {
     m_journalProblem = reason;
   } else {
     m_lastRun = m_journal->Read();
-    if (m_lastRun.outcome == RunJournal::ReadOutcome::None) return;
   }
-  // Nothing is said before the window is shown: the first turn of its loop does it.
-  SetTimer(kStartUpTimer, kStartUpDelayMs);
 }
 
-void CTimerDlg::AfterShown() {
-  KillTimer(kStartUpTimer);
+void CTimerDlg::OfferLastRun() {
   if (!m_journal) {
     AfxMessageBox(std::string(texts::kJournalUnavailable) + "\n" + m_journalProblem,
                   MB_OK | MB_ICONEXCLAMATION);
@@ -211,7 +208,7 @@ void CTimerDlg::WriteJournal(EndMark mark) {
     journal.entries.push_back({JournalPanel::Simple, i, s.mode, s.title, s.setting, 0, s.listOrder,
                                dueUtc(s.dueMs), s.targetLocalMs});
   }
-  if (const SaveResult saved = m_journal->Write(journal); !saved.ok) {
+  if (const SaveResult saved = m_journal->Write(journal); !saved.ok()) {
     ReportJournalProblem(saved.reason);
   }
 }

@@ -54,7 +54,7 @@ class RunJournalTest : public ::testing::Test {
 TEST_F(RunJournalTest, KeepsEveryTimerOfBothPanelsAndTheQuitMark) {
   RunJournal journal = OpenFor(kTimerDat);
   EXPECT_EQ(journal.Read().outcome, RunJournal::ReadOutcome::None);
-  ASSERT_TRUE(journal.Write(Sample()).ok);
+  ASSERT_TRUE(journal.Write(Sample()).ok());
   const RunJournal::ReadResult read = journal.Read();
   ASSERT_EQ(read.outcome, RunJournal::ReadOutcome::Read);
   EXPECT_EQ(read.journal, Sample());
@@ -62,10 +62,10 @@ TEST_F(RunJournalTest, KeepsEveryTimerOfBothPanelsAndTheQuitMark) {
   Journal crashed = Sample();
   crashed.userQuit = false;
   crashed.entries.erase(crashed.entries.begin());
-  ASSERT_TRUE(journal.Write(crashed).ok);  // rewritten whole
+  ASSERT_TRUE(journal.Write(crashed).ok());  // rewritten whole
   EXPECT_EQ(journal.Read().journal, crashed);
 
-  ASSERT_TRUE(journal.Write(Journal{}).ok);  // nothing runs: no journal
+  ASSERT_TRUE(journal.Write(Journal{}).ok());  // nothing runs: no journal
   EXPECT_FALSE(std::filesystem::exists(journal.Path()));
   EXPECT_EQ(journal.Read().outcome, RunJournal::ReadOutcome::None);
 }
@@ -96,8 +96,8 @@ TEST_F(RunJournalTest, EachTimerFileAndEachRunningProgramKeepsItsOwn) {
   RunJournal other = OpenFor("/home/user/other/timer.dat");
   Journal one = Sample();
   one.entries.resize(1);
-  ASSERT_TRUE(first.Write(one).ok);
-  ASSERT_TRUE(other.Write(Sample()).ok);
+  ASSERT_TRUE(first.Write(one).ok());
+  ASSERT_TRUE(other.Write(Sample()).ok());
   EXPECT_NE(first.Path(), other.Path());
   EXPECT_EQ(first.Read().journal, one);
   EXPECT_EQ(other.Read().journal, Sample());
@@ -107,7 +107,7 @@ TEST_F(RunJournalTest, EachTimerFileAndEachRunningProgramKeepsItsOwn) {
     RunJournal second = OpenFor(kTimerDat);
     EXPECT_NE(second.Path(), first.Path());
     EXPECT_EQ(second.Read().outcome, RunJournal::ReadOutcome::None);
-    ASSERT_TRUE(second.Write(Sample()).ok);
+    ASSERT_TRUE(second.Write(Sample()).ok());
     EXPECT_EQ(first.Read().journal, one);
   }
   // When the second has ended, the next one takes its place and finds its journal.
@@ -127,13 +127,13 @@ TEST_F(RunJournalTest, LeavesNothingInTheFolderWhenNothingRuns) {
   EXPECT_EQ(names(), 0u);
   {
     RunJournal journal = OpenFor(kTimerDat);
-    ASSERT_TRUE(journal.Write(Sample()).ok);
+    ASSERT_TRUE(journal.Write(Sample()).ok());
   }
   EXPECT_EQ(names(), 2u);  // the journal and its place, for the next start
   {
     RunJournal journal = OpenFor(kTimerDat);
     EXPECT_EQ(journal.Read().journal, Sample());
-    ASSERT_TRUE(journal.Remove().ok);
+    ASSERT_TRUE(journal.Remove().ok());
   }
   EXPECT_EQ(names(), 0u);
 }
