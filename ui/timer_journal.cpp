@@ -87,6 +87,7 @@ void CTimerDlg::OpenJournal() {
     m_journalProblem = reason;
   } else {
     m_lastRun = m_journal->Read();
+    m_journalHeld = m_lastRun.outcome == RunJournal::ReadOutcome::Read;
   }
 }
 
@@ -127,11 +128,12 @@ void CTimerDlg::OfferLastRun() {
     text += "\n\n" + std::string(texts::kSettingsChanged);
     AppendLines(text, changed, now);
   }
-  if (restorable.empty()) {
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-  } else if (AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
-    RestoreRuns(restorable);
-  }
+  const int answer = AfxMessageBox(
+      text, restorable.empty() ? MB_OK | MB_ICONEXCLAMATION : MB_YESNO | MB_ICONEXCLAMATION);
+  // Ended meanwhile (a signal, the session's end): the journal waits for the next start.
+  if (HasEnded()) return;
+  if (answer == IDYES) RestoreRuns(restorable);
+  m_journalHeld = false;
   WriteJournal();  // what runs now; after いいえ nothing, so the journal goes
 }
 
@@ -191,7 +193,8 @@ void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries) {
 
 void CTimerDlg::WriteJournal(EndMark mark) {
   // While the list editor is open the simple timers are paused out of the slots; its end writes.
-  if (!m_journal || m_listOpen) return;
+  // The last program's journal is not overwritten before the user has answered for it.
+  if (!m_journal || m_listOpen || m_journalHeld) return;
   const ClockNow now = ReadClocks();
   const auto dueUtc = [&now](std::int64_t dueMs) { return now.wall.utcMs + (dueMs - now.bootMs); };
   Journal journal;

@@ -228,6 +228,30 @@ TEST_F(JournalTest, NoDiscardsTheJournalAndNothingRuns) {
   });
 }
 
+// A signal or the session's end while the question is open quits; the journal is kept whole for
+// the next start, which asks again.
+TEST_F(JournalTest, AQuitWhileTheQuestionIsOpenKeepsTheJournalForTheNextStart) {
+  FirstRun(End::Crash);
+  const std::map<std::string, std::string> before = Journals();
+  RunMain([&](SimWindow&) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_EQ(RequestQuit(), QuitRequestResult::Ending);
+      box.Press(IDNO);
+    });
+    sim.Advance(0);
+  });
+  EXPECT_EQ(Journals(), before);
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(), HasSubstr("タイマーが4個あります。"));
+      box.Press(IDNO);
+    });
+    sim.Advance(0);
+    EXPECT_TRUE(Journals().empty());
+    w.PressEscape();
+  });
+}
+
 TEST_F(JournalTest, ARowWhoseSettingsChangedSinceIsLeftOutAndTheBoxSaysSo) {
   FirstRun(End::Crash);
   StandardTimers records;
