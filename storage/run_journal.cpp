@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/time_arithmetic.h"
+
 namespace tavrin {
 namespace {
 
@@ -36,6 +38,10 @@ constexpr int kMaxPlaces = 32;
 constexpr int kMaxSetAsideNames = 100;
 // Fifty-five timers with long titles stay far below this; anything larger is not ours.
 constexpr off_t kMaxJournalBytes = 8 << 20;
+// Instants and targets beyond some thirty thousand years either side of 1970 are not ours; within
+// it every difference of two of them, and every delay made from one, fits in 64 bits.
+constexpr std::int64_t kMaxInstantMs = std::int64_t{1} << 50;
+constexpr std::int32_t kMaxRunLength = kSecondsPerDay;
 
 std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -119,6 +125,11 @@ std::optional<JournalEntry> ParseEntry(const std::vector<std::string_view>& f) {
   if (!ParseNumber(f[1], e.index) || e.index < 0 || e.index >= count || !ParseMode(f[2], e.mode) ||
       !ParseNumber(f[3], e.setting) || !ParseNumber(f[4], fourth) ||
       !ParseNumber(f[5], e.dueUtcMs) || !ParseNumber(f[6], e.targetLocalMs)) {
+    return std::nullopt;
+  }
+  const auto instant = [](std::int64_t ms) { return ms >= -kMaxInstantMs && ms <= kMaxInstantMs; };
+  if (!instant(e.dueUtcMs) || !instant(e.targetLocalMs)) return std::nullopt;
+  if (e.panel == JournalPanel::Standard && (fourth < 0 || fourth > kMaxRunLength)) {
     return std::nullopt;
   }
   (e.panel == JournalPanel::Standard ? e.runLength : e.listOrder) = fourth;

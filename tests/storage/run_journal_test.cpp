@@ -181,6 +181,18 @@ TEST_F(RunJournalTest, ATornOrForeignJournalIsSetAsideAndNothingIsRead) {
          return bad;
        }()},
       {"an odd title", good.substr(0, good.rfind(" -\n")) + " abc\nend 3\n"},
+      {"an instant no clock reaches",
+       [&] {
+         std::string bad = good;
+         bad.replace(bad.find(" 1797000020500 "), 15, " -9223372036854775808 ");
+         return bad;
+       }()},
+      {"a run longer than a day",
+       [&] {
+         std::string bad = good;
+         bad.replace(bad.find(" 3600 "), 6, " 86401 ");
+         return bad;
+       }()},
   };
   for (const Foreign& c : cases) {
     SCOPED_TRACE(c.name);
