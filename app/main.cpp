@@ -10,7 +10,9 @@
 
 #include "app/command_line.h"
 #include "platform/app.h"
+#include "platform/icon_resources.h"
 #include "platform/qt/qt_platform.h"
+#include "resources/icons.h"
 #include "storage/user_data_folder.h"
 #include "ui/timer_app.h"
 
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
 
   tavrin::qt::QtPlatform platform(argc, argv);
   tavrin::platform::InstallPlatform(&platform);
+  tavrin::platform::InstallIconResources(tavrin::resources::IconResources());
   int status = 0;
   if (launch.folder == tavrin::app::TimerFolder::UserData && !EnterUserDataFolder()) {
     std::fprintf(stderr, "%s\n", tavrin::kUserDataFolderFailedMessage);
