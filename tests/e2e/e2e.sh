@@ -226,6 +226,19 @@ case "$scenario" in
     [ "$(stat -c %a "$work/xdg/tavrin")" = 700 ] || fail "the folder is not private"
     cmp -s "$work/xdg/tavrin/timer.dat" <(default_file) || fail "no default timer.dat in the folder"
     [ "$(ls -A "$work")" = xdg ] || fail "the current folder got $(ls -A "$work")"
+    # A folder that cannot be made is reported, and the program ends with 1 without a window.
+    rm -rf "$work/xdg"
+    echo "not a folder" >"$work/xdg"
+    start --user-data
+    box=$(wait_window tavrin) || fail "no message about the folder"
+    shot folder_failed
+    no_window_for Tavrin 1 || fail "the main window was shown"
+    key "$box" Return
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" -eq 1 ] || fail "exit status $status after the folder failed"
+    [ "$(ls -A "$work")" = xdg ] || fail "the current folder got $(ls -A "$work")"
     ;;
 
   *)
