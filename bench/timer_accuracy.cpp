@@ -83,6 +83,7 @@ class TimerWindow : public tavrin::platform::WindowEvents {
   void TimerEvent(unsigned id) override { kind_.Expired(id); }
   void SysCommandEvent(unsigned, std::intptr_t) override {}
   void PaintEvent() override {}
+  void TimeChangeEvent() override {}
 
  private:
   Kind& kind_;

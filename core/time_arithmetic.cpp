@@ -26,8 +26,18 @@ std::int32_t SecondsUntil(std::int32_t target, std::int32_t now) {
   return ClampToSeconds(now < target ? delay : delay + kSecondsPerDay);
 }
 
-std::int32_t TimeOfDayFromClock(int hour, int minute, int second) {
-  return ClampToSeconds(TotalSeconds(hour, minute, second));
+std::int32_t WholeSecondsLeft(std::int64_t dueMs, std::int64_t nowMs) {
+  const std::int64_t leftMs = dueMs - nowMs;
+  // Division truncates toward zero; a negative remainder means the floor lies one lower.
+  std::int64_t seconds = leftMs / kMsPerSecond;
+  if (leftMs % kMsPerSecond < 0) --seconds;
+  return ClampToSeconds(seconds);
+}
+
+std::int32_t TimeOfDayOfLocal(std::int64_t localMs) {
+  std::int64_t ms = localMs % kMsPerDay;
+  if (ms < 0) ms += kMsPerDay;
+  return static_cast<std::int32_t>(ms / kMsPerSecond);
 }
 
 }  // namespace tavrin

@@ -1,6 +1,6 @@
 // Arithmetic on seconds shared by every panel and editor: splitting into hours, minutes and
 // seconds, the delay until a time of day, and delays in milliseconds. Reading the clock is left to
-// the platform; TimeOfDayFromClock only turns one reading into seconds.
+// the platform; these only turn its readings into seconds.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@ namespace tavrin {
 inline constexpr std::int32_t kSecondsPerDay = 86400;
 inline constexpr std::int32_t kSecondsPerHour = 3600;
 inline constexpr std::int32_t kSecondsPerMinute = 60;
+inline constexpr std::int64_t kMsPerSecond = 1000;
+inline constexpr std::int64_t kMsPerDay = kSecondsPerDay * kMsPerSecond;
 
 struct HoursMinutesSeconds {
   std::int32_t hours = 0;
@@ -34,8 +36,13 @@ std::int32_t ClampToSeconds(std::int64_t value);
 // is reduced to one day. A result outside 32 bits is clamped to its range.
 std::int32_t SecondsUntil(std::int32_t target, std::int32_t now);
 
-// The time of day in seconds after midnight of one clock reading (hour 0 to 23).
-std::int32_t TimeOfDayFromClock(int hour, int minute, int second);
+// The whole seconds from nowMs until dueMs, rounded down (so one second before the instant reads 0
+// and any moment after it a negative count), clamped to 32 bits.
+std::int32_t WholeSecondsLeft(std::int64_t dueMs, std::int64_t nowMs);
+
+// The time of day, in seconds after midnight, of a local date and time counted in milliseconds
+// from 1970-01-01 00:00 local.
+std::int32_t TimeOfDayOfLocal(std::int64_t localMs);
 
 // A platform timer's period for a delay in seconds; 64 bits, so it never overflows.
 constexpr std::int64_t DelayMs(std::int32_t seconds) {

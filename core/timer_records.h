@@ -23,7 +23,11 @@ struct StandardTimer {
   Seconds setting = 0;  // a length (Duration) or a time of day (ClockTime)
   Flag running = 0;     // platform timer StandardTimerId(index) is armed
   Seconds runLength = 0;
-  Seconds remaining = 0;
+  Seconds remaining = 0;  // whole seconds left until dueMs, as of the last tick
+  // While running: the instant its platform timer is due, on the clock that counts suspend; and
+  // for a ClockTime the local date and time it runs out at, milliseconds from 1970-01-01 local.
+  std::int64_t dueMs = 0;
+  std::int64_t targetLocalMs = 0;
 
   friend bool operator==(const StandardTimer&, const StandardTimer&) = default;
 };
@@ -34,9 +38,12 @@ struct SimpleTimer {
   Flag active = 0;
   TimerMode mode = TimerMode::ClockTime;
   Cp932Text title;
-  Seconds setting = 0;  // as entered: a length, or the time of day for a ClockTime
-  Seconds remaining = 0;
+  Seconds setting = 0;         // as entered: a length, or the time of day for a ClockTime
+  Seconds remaining = 0;       // whole seconds left until dueMs, as of the last tick
   std::int32_t listOrder = 0;  // 0-based position among the counting slots, in start order
+  // As for StandardTimer: when its platform timer is due, and a ClockTime's local target.
+  std::int64_t dueMs = 0;
+  std::int64_t targetLocalMs = 0;
 
   friend bool operator==(const SimpleTimer&, const SimpleTimer&) = default;
 };

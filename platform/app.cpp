@@ -27,10 +27,9 @@ int AfxMessageBox(std::string_view text, unsigned type) {
   return platform.MessageBox(owner, text, platform.ApplicationName(), type);
 }
 
-std::int32_t TimeOfDayNow() {
-  const LocalTime now = CurrentPlatform().LocalTimeNow();
-  return TimeOfDayFromClock(now.hour, now.minute, now.second);
-}
+std::int64_t BootClockMs() { return CurrentPlatform().BootClockMs(); }
+WallTime WallClockNow() { return CurrentPlatform().WallTimeNow(); }
+std::int64_t UtcOfLocal(std::int64_t localMs) { return CurrentPlatform().UtcOfLocal(localMs); }
 
 bool ShellOpen(std::string_view url) { return CurrentPlatform().OpenUrl(url); }
 

@@ -29,8 +29,12 @@ CWinApp* AfxGetApp();
 // application's name.
 int AfxMessageBox(std::string_view text, unsigned type = MB_OK);
 
-// The local time of day in seconds after midnight, from one reading of the clock.
-std::int32_t TimeOfDayNow();
+// The clock window timers run on (it counts suspend), in milliseconds.
+std::int64_t BootClockMs();
+// One reading of the wall clock, instant and local date and time together.
+WallTime WallClockNow();
+// The UTC instant at which the local clock shows localMs, in the present time zone.
+std::int64_t UtcOfLocal(std::int64_t localMs);
 
 // Opens an address in the user's web browser; false when that failed.
 bool ShellOpen(std::string_view url);

@@ -120,6 +120,12 @@ void CDialog::PaintEvent() {
   Handle(m);
 }
 
+void CDialog::TimeChangeEvent() {
+  Message m;
+  m.kind = MessageKind::TimeChange;
+  Handle(m);
+}
+
 void CDialog::Handle(const Message& message) {
   // Handlers nest (a modal box inside a handler delivers timer events), so the message that
   // Default() refers to is kept per level.

@@ -98,6 +98,7 @@ class CDialog : public WindowEvents {
   void TimerEvent(unsigned timerId) override;
   void SysCommandEvent(unsigned command, std::intptr_t param) override;
   void PaintEvent() override;
+  void TimeChangeEvent() override;
   void Handle(const Message& message);
 
   const DialogTemplate& template_;

@@ -57,6 +57,10 @@ constexpr MessageMapEntry<D> MapPaint(void (D::*handler)()) {
   return {MessageKind::Paint, Notification::Clicked, 0, handler, nullptr, nullptr, nullptr};
 }
 template <class D>
+constexpr MessageMapEntry<D> MapTimeChange(void (D::*handler)()) {
+  return {MessageKind::TimeChange, Notification::Clicked, 0, handler, nullptr, nullptr, nullptr};
+}
+template <class D>
 constexpr MessageMapEntry<D> MapQueryDragIcon(IconHandle (D::*handler)()) {
   return {MessageKind::QueryDragIcon, Notification::Clicked, 0, nullptr, nullptr, nullptr, handler};
 }
@@ -78,6 +82,7 @@ bool DispatchFromMap(D& dialog, std::span<const MessageMapEntry<D>> map, const M
         (dialog.*e.onSysCommand)(m.value, m.param);
         return true;
       case MessageKind::Paint:
+      case MessageKind::TimeChange:
         (dialog.*e.onCommand)();
         return true;
       case MessageKind::QueryDragIcon:

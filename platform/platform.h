@@ -3,6 +3,7 @@
 // in tests) before it opens its first dialog.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,13 @@ class Platform {
   // Timer events keep reaching every window while it is open.
   virtual int MessageBox(Window* owner, std::string_view text, std::string_view caption,
                          unsigned type) = 0;
-  virtual LocalTime LocalTimeNow() = 0;
+  // The clock window timers run on, in milliseconds: it counts time spent in suspend, and a
+  // change of the wall clock does not move it.
+  virtual std::int64_t BootClockMs() = 0;
+  virtual WallTime WallTimeNow() = 0;
+  // The instant (UTC milliseconds) at which the local clock, in the present time zone, shows
+  // localMs; a local time that does not exist or exists twice gets the zone library's answer.
+  virtual std::int64_t UtcOfLocal(std::int64_t localMs) = 0;
   // Opens the address in the user's web browser; false when that could not be started.
   virtual bool OpenUrl(std::string_view url) = 0;
   // The program file's base name: the caption of every message box.

@@ -40,13 +40,14 @@ enum class Notification {
 };
 
 // Where a dialog's timers and system commands come from.
-enum class MessageKind { Command, Timer, SysCommand, Paint, QueryDragIcon };
+enum class MessageKind { Command, Timer, SysCommand, Paint, QueryDragIcon, TimeChange };
 
-// One reading of the local wall clock.
-struct LocalTime {
-  int hour = 0;    // 0 to 23
-  int minute = 0;  // 0 to 59
-  int second = 0;  // 0 to 59 (a leap second reads as 59)
+// One reading of the wall clock: the instant, in milliseconds since 1970-01-01 00:00 UTC, and the
+// local date and time it shows, in milliseconds since 1970-01-01 00:00 local (so that whole days
+// of localMs are local dates and the rest is the time of day).
+struct WallTime {
+  std::int64_t utcMs = 0;
+  std::int64_t localMs = 0;
 };
 
 // Handle of an icon resource; the backends know how to draw it.

@@ -23,6 +23,9 @@ class WindowEvents {
   virtual void SysCommandEvent(unsigned command, std::intptr_t param) = 0;
   // Only while the window is minimized, on a backend that paints minimized windows.
   virtual void PaintEvent() = 0;
+  // The wall clock was set or the local time zone changed (daylight saving included): local
+  // dates and times now fall at other instants. One event per change; none when nothing changed.
+  virtual void TimeChangeEvent() = 0;
 };
 
 class Window {

@@ -101,7 +101,9 @@ void CTimerDlg::OnEditPause() {
   CSimpleListDlg dialog;
   dialog.m_count = m_simpleCount;
 
-  // Pause: no simple timer counts or runs out while the dialog is open.
+  // Pause: no simple timer counts or runs out while the dialog is open. The list shows the time
+  // each one truly has left, whatever ticks were missed.
+  const std::int64_t pausedAt = BootClockMs();
   std::array<Flag, kSimpleTimerCount> wasActive{};
   for (int i = 0; i < kSimpleTimerCount; ++i) {
     SimpleTimer& slot = m_simple[i];
@@ -110,12 +112,15 @@ void CTimerDlg::OnEditPause() {
     if (slot.active != 1) continue;
     KillTimer(SimpleTimerId(i));
     slot.active = 0;
+    slot.remaining = WholeSecondsLeft(slot.dueMs, pausedAt);
     SimpleTimer& copy = dialog.m_slots[i];
     copy.listOrder = slot.listOrder;
     copy.mode = slot.mode;
     copy.remaining = slot.remaining;
     copy.title = slot.title;
     copy.setting = slot.setting;
+    copy.dueMs = slot.dueMs;
+    copy.targetLocalMs = slot.targetLocalMs;
   }
 
   if (dialog.DoModal() == IDOK) {
@@ -126,7 +131,7 @@ void CTimerDlg::OnEditPause() {
     for (int i = 0; i < kSimpleTimerCount; ++i) m_simple[i].active = wasActive[i];
   }
 
-  ResumeSimpleTimers();
+  ResumeSimpleTimers(pausedAt);
   if (m_simpleCount != 0) {
     UpdateTimeToNext();
   } else {
@@ -135,17 +140,20 @@ void CTimerDlg::OnEditPause() {
   }
 }
 
-// A Duration goes on with the time it had left; a ClockTime is aimed again at its time of day,
-// every one from the same reading of the clock.
-void CTimerDlg::ResumeSimpleTimers() {
-  const std::int32_t now = TimeOfDayNow();
+// A Duration goes on with exactly the time it had left when the dialog opened; a ClockTime is
+// aimed again at the local date and time it waits for, and runs out at once when that passed while
+// the list was open. Every one is measured from the same reading of the clocks.
+void CTimerDlg::ResumeSimpleTimers(std::int64_t pausedAtMs) {
+  const ClockNow now = ReadClocks();
   for (int i = 0; i < kSimpleTimerCount; ++i) {
     SimpleTimer& slot = m_simple[i];
     if (slot.active != 1) continue;
-    if (slot.mode == TimerMode::ClockTime) slot.remaining = SecondsUntil(slot.setting, now);
-    // The tick may have taken remaining below 0 before the slot's own timer fired: such a slot
-    // runs out at once.
-    SetTimer(SimpleTimerId(i), DelayMs(std::max(slot.remaining, 0)));
+    // A slot already due when it was paused (its own timer had not fired yet) runs out at once.
+    const std::int64_t left = slot.mode == TimerMode::Duration
+                                  ? std::max<std::int64_t>(slot.dueMs - pausedAtMs, 0)
+                                  : MsUntilLocal(slot.targetLocalMs, now);
+    slot.dueMs = ArmRun(SimpleTimerId(i), left, now.bootMs);
+    slot.remaining = WholeSecondsLeft(slot.dueMs, now.bootMs);
   }
 }
 

@@ -35,20 +35,22 @@ constexpr int kNextDisplay[] = {id::kNextHours, id::kNextMinutes, id::kNextSecon
 struct StartRequest {
   TimerMode mode = TimerMode::Duration;
   std::int64_t length = 0;
+  std::int64_t targetLocalMs = 0;  // a ClockTime's local date and time
 };
 
 bool OutsideMinuteOrSecond(std::int32_t value) { return value < 0 || value > kLastMinuteOrSecond; }
 
 // The mode from the radio buttons and the delay for the entered seconds; nullopt when neither
 // button is checked.
-std::optional<StartRequest> ReadStartRequest(const CDialog& dialog, std::int64_t entered) {
+std::optional<StartRequest> ReadStartRequest(const CDialog& dialog, std::int64_t entered,
+                                             const ClockNow& now) {
   if (dialog.IsDlgButtonChecked(id::kDurationRadio) == BST_CHECKED) {
     return StartRequest{TimerMode::Duration, entered};
   }
   if (dialog.IsDlgButtonChecked(id::kClockTimeRadio) == BST_CHECKED) {
     // The hour entry has no bound of its own: 25:00:00 at 13:00:00 is twelve hours away.
-    return StartRequest{TimerMode::ClockTime,
-                        SecondsUntil(ClampToSeconds(entered), TimeOfDayNow())};
+    const ClockTimeStart start = StartClockTime(ClampToSeconds(entered), now);
+    return StartRequest{TimerMode::ClockTime, start.delay, start.targetLocalMs};
   }
   return std::nullopt;
 }
@@ -83,8 +85,9 @@ void CTimerDlg::OnStart() {
   // A failed exchange has said so itself; the checks below go on with the members as they are.
   UpdateData(true);
 
+  const ClockNow now = ReadClocks();
   const std::optional<StartRequest> request =
-      ReadStartRequest(*this, TotalSeconds(m_entryHours, m_entryMinutes, m_entrySeconds));
+      ReadStartRequest(*this, TotalSeconds(m_entryHours, m_entryMinutes, m_entrySeconds), now);
   if (!request) {
     AfxMessageBox(texts::kNoModeChosen, MB_OK);
     return;
@@ -104,7 +107,8 @@ void CTimerDlg::OnStart() {
   }
 
   if (const std::optional<int> slot = FirstFreeSlot(m_simple)) {
-    StartSlot(*slot, request->mode, static_cast<std::int32_t>(request->length));
+    StartSlot(*slot, request->mode, static_cast<std::int32_t>(request->length),
+              request->targetLocalMs, now);
     ShowStarted();
   } else {
     AfxMessageBox(texts::kTooManyTimers, MB_OK);
@@ -115,9 +119,11 @@ void CTimerDlg::OnStart() {
   UpdateTimeToNext();
 }
 
-void CTimerDlg::StartSlot(int index, TimerMode mode, std::int32_t length) {
+void CTimerDlg::StartSlot(int index, TimerMode mode, std::int32_t length,
+                          std::int64_t targetLocalMs, const ClockNow& now) {
   SimpleTimer& slot = m_simple[index];
-  SetTimer(SimpleTimerId(index), DelayMs(length));
+  slot.dueMs = ArmRun(SimpleTimerId(index), DelayMs(length), now.bootMs);
+  slot.targetLocalMs = targetLocalMs;
   slot.active = 1;
   // A ClockTime keeps the time of day it waits for, so its alert and the list show that.
   switch (mode) {

@@ -35,10 +35,11 @@ constexpr std::array<StandardRow, kStandardTimerCount> kRows = [] {
   return rows;
 }();
 
-// A time of day is reached within the next day; the clock is read once for this start.
-Seconds RunLengthOf(const StandardTimer& timer) {
-  if (timer.mode == TimerMode::Duration) return timer.setting;
-  return SecondsUntil(timer.setting, TimeOfDayNow());
+// The run length, and for a time of day the target it keeps: reached within the next day, from
+// the one reading of the clock for this start.
+ClockTimeStart RunOf(const StandardTimer& timer, const ClockNow& now) {
+  if (timer.mode == TimerMode::Duration) return {timer.setting, 0};
+  return StartClockTime(timer.setting, now);
 }
 
 std::string_view ModeWordOf(TimerMode mode) {
@@ -75,11 +76,14 @@ void CTimerDlg::StartStandardRun(int index) {
   StandardTimer& timer = m_standard[index];
   SetDlgItemText(row.controls.startStop, texts::kStopLabel);
   GetDlgItem(id::kEditStandard).EnableWindow(false);
-  const Seconds runLength = RunLengthOf(timer);
+  const ClockNow now = ReadClocks();
+  const ClockTimeStart run = RunOf(timer, now);
+  const Seconds runLength = run.delay;
   timer.runLength = runLength;
   m_standardBars[index].SetRange32(0, runLength);
   m_standardBars[index].SetPos(0);
-  SetTimer(row.timerId, DelayMs(runLength));
+  timer.dueMs = ArmRun(row.timerId, DelayMs(runLength), now.bootMs);
+  timer.targetLocalMs = run.targetLocalMs;
   timer.running = 1;
   timer.remaining = runLength;
   GetDlgItem(id::kStopAll).EnableWindow(true);

@@ -1,3 +1,4 @@
+#include "platform/app.h"
 #include "platform/types.h"
 #include "resources/resource_ids.h"
 #include "ui/timer_dlg.h"
@@ -23,18 +24,21 @@ void CTimerDlg::OnTimer(unsigned timerId) {
   Default();
 }
 
-// Counts every running timer down by one second. The counts feed the displays only: a timer runs
-// out when its own platform timer fires.
+// Counts every running timer down to the whole seconds left until its platform timer is due. With
+// no tick missed that lowers each count by one; after a stall or a suspend, which give one tick
+// for all the missed ones, the counts are right again at once. They feed the displays and the
+// list editor only: a timer runs out when its own platform timer fires.
 void CTimerDlg::Tick() {
+  const std::int64_t now = BootClockMs();
   for (SimpleTimer& slot : m_simple) {
     if (slot.active != 1) continue;
-    --slot.remaining;
+    slot.remaining = WholeSecondsLeft(slot.dueMs, now);
     UpdateTimeToNext();
   }
   for (int index = 0; index < kStandardTimerCount; ++index) {
     StandardTimer& timer = m_standard[index];
     if (timer.running != 1) continue;
-    --timer.remaining;
+    timer.remaining = WholeSecondsLeft(timer.dueMs, now);
     UpdateStandardProgress(index);
   }
 }

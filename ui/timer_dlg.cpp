@@ -13,7 +13,7 @@ using namespace platform;
 namespace id = ids::main;
 
 std::span<const MessageMapEntry<CTimerDlg>> CTimerDlg::MessageMap() {
-  static constexpr std::array<MessageMapEntry<CTimerDlg>, 18> kMap{{
+  static constexpr std::array<MessageMapEntry<CTimerDlg>, 19> kMap{{
       MapSysCommand(&CTimerDlg::OnSysCommand),
       MapPaint(&CTimerDlg::OnPaint),
       MapQueryDragIcon(&CTimerDlg::OnQueryDragIcon),
@@ -32,6 +32,7 @@ std::span<const MessageMapEntry<CTimerDlg>> CTimerDlg::MessageMap() {
       MapClicked(id::kMainRows[2].startStop, &CTimerDlg::OnStartStop3),
       MapClicked(id::kMainRows[3].startStop, &CTimerDlg::OnStartStop4),
       MapClicked(id::kMainRows[4].startStop, &CTimerDlg::OnStartStop5),
+      MapTimeChange(&CTimerDlg::OnTimeChange),
   }};
   return kMap;
 }

@@ -4,6 +4,8 @@
 //   timer_dlg.cpp        start-up, painting, quit
 //   timer_dispatch.cpp   the routing of timer events, the tick, the status clear, the flash and the
 //                        expiry alert both panels use
+//   timer_clock.cpp      running timers against the clocks: due instants, 時刻 targets, the
+//                        re-aim after the wall clock or the time zone changed
 //   about_dlg.cpp        the system menu's about item
 //   standard_panel.cpp   the five standard rows; standard_edit_dlg.cpp their editor
 //   simple_panel.cpp     the simple timer panel; simple_list_dlg.cpp its list editor
@@ -18,6 +20,7 @@
 #include "core/timer.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "ui/timer_clock.h"
 
 namespace tavrin {
 
@@ -54,6 +57,14 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OpenExpiryAlert(const std::string& text);
   void CloseExpiryAlert(bool noneOfItsKindLeft);
 
+  // --- running timers and the clocks (timer_clock.cpp) ---
+  void OnTimeChange();
+  // Arms timerId for delayMs and returns the instant it is due on the clock that counts suspend.
+  std::int64_t ArmRun(unsigned timerId, std::int64_t delayMs, std::int64_t bootNowMs);
+  // Arms timerId again for the local target, unless it is already due then; true when it moved.
+  bool AimAtTarget(unsigned timerId, std::int64_t targetLocalMs, std::int64_t& dueMs,
+                   const ClockNow& now);
+
   // --- standard timer panel (standard_panel.cpp) ---
   void OnStartStop1();
   void OnStartStop2();
@@ -84,14 +95,15 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OnChangeEntry();
   void UpdateTimeToNext();
   void OnSimpleTimerExpired(unsigned timerId);
-  void StartSlot(int index, TimerMode mode, std::int32_t length);
+  void StartSlot(int index, TimerMode mode, std::int32_t length, std::int64_t targetLocalMs,
+                 const ClockNow& now);
   void ShowStarted();
   void ShowTimeToNextAsZero();
   void EnableSimpleCommands(bool enabled);  // 停止 and 編集/一時停止
 
   // --- simple timer list editor command (simple_list_dlg.cpp) ---
   void OnEditPause();
-  void ResumeSimpleTimers();
+  void ResumeSimpleTimers(std::int64_t pausedAtMs);
 
   // --- state ---
   StandardTimers m_standard;

@@ -9,9 +9,11 @@
 #include <ctime>
 
 #include "platform/qt/blink_limiter.h"
+#include "platform/qt/clocks.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/time_change_watcher.h"
 
 namespace tavrin::qt {
 namespace {
@@ -51,9 +53,12 @@ QtPlatform::QtPlatform(int& argc, char** argv)
     QCoreApplication::installTranslator(translator_.get());
   }
   blinkLimiter_ = std::make_unique<CursorBlinkLimiter>();
+  timeWatcher_ = std::make_unique<TimeChangeWatcher>([this] { TellTimeChange(); },
+                                                     TimeChangeWatcher::Sources{});
 }
 
 QtPlatform::~QtPlatform() {
+  timeWatcher_.reset();
   blinkLimiter_.reset();
   QCoreApplication::removeTranslator(translator_.get());
 }
@@ -61,8 +66,19 @@ QtPlatform::~QtPlatform() {
 std::unique_ptr<platform::Window> QtPlatform::CreateDialogWindow(
     const platform::DialogTemplate& tmpl, platform::WindowEvents& events, platform::Window* owner) {
   QtWindow* ownerWindow = AsQtWindow(owner);
-  return std::make_unique<QtWindow>(tmpl, events,
-                                    ownerWindow != nullptr ? ownerWindow->Widget() : nullptr);
+  auto window = std::make_unique<QtWindow>(
+      tmpl, events, ownerWindow != nullptr ? ownerWindow->Widget() : nullptr);
+  std::erase_if(windows_, [](const OpenWindow& w) { return w.widget.isNull(); });
+  windows_.push_back({window->Widget(), &events});
+  return window;
+}
+
+void QtPlatform::TellTimeChange() {
+  // A handler may open or close windows meanwhile: only those still open hear it.
+  const std::vector<OpenWindow> windows = windows_;
+  for (const OpenWindow& w : windows) {
+    if (!w.widget.isNull()) w.events->TimeChangeEvent();
+  }
 }
 
 QWidget* QtPlatform::BoxParent(platform::Window* owner) {
@@ -80,13 +96,11 @@ int QtPlatform::MessageBox(platform::Window* owner, std::string_view text, std::
   return RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), type);
 }
 
-platform::LocalTime QtPlatform::LocalTimeNow() {
-  // One instant, one conversion: hour, minute and second always belong together.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return {};
-  return {local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec};
-}
+std::int64_t QtPlatform::BootClockMs() { return BootTimeMs(); }
+
+platform::WallTime QtPlatform::WallTimeNow() { return WallTimeNowFromSystem(); }
+
+std::int64_t QtPlatform::UtcOfLocal(std::int64_t localMs) { return UtcOfLocalFromSystem(localMs); }
 
 bool QtPlatform::OpenUrl(std::string_view url) {
   const QUrl address(ToQString(url), QUrl::StrictMode);

@@ -4,19 +4,23 @@
 // idle window does not wake the program. The program installs it with InstallPlatform.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
 class QApplication;
+class QDialog;
 class QTranslator;
 class QWidget;
 
 namespace tavrin::qt {
 
 class CursorBlinkLimiter;
+class TimeChangeWatcher;
 
 class QtPlatform : public platform::Platform {
  public:
@@ -31,7 +35,9 @@ class QtPlatform : public platform::Platform {
                                                        platform::Window* owner) override;
   int MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
                  unsigned type) override;
-  platform::LocalTime LocalTimeNow() override;
+  std::int64_t BootClockMs() override;
+  platform::WallTime WallTimeNow() override;
+  std::int64_t UtcOfLocal(std::int64_t localMs) override;
   bool OpenUrl(std::string_view url) override;
   std::string ApplicationName() const override;
 
@@ -40,10 +46,19 @@ class QtPlatform : public platform::Platform {
   static QWidget* BoxParent(platform::Window* owner);
 
  private:
+  // Every window made here that is still open, told when the wall clock or the zone changed.
+  struct OpenWindow {
+    QPointer<QDialog> widget;
+    platform::WindowEvents* events;
+  };
+  void TellTimeChange();
+
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<CursorBlinkLimiter> blinkLimiter_;
   QString applicationName_;
+  std::unique_ptr<TimeChangeWatcher> timeWatcher_;
+  std::vector<OpenWindow> windows_;
 };
 
 }  // namespace tavrin::qt

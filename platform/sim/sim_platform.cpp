@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/time_arithmetic.h"
 #include "platform/sim/sim_window.h"
 
 namespace tavrin::sim {
@@ -12,7 +13,9 @@ using platform::IDNO;
 using platform::IDOK;
 using platform::IDYES;
 
-constexpr std::int64_t kMsPerDay = 86'400'000;
+// Virtual time 0 is local midnight of 2026-12-20 in Japan.
+constexpr std::int64_t kFirstLocalDay = 20'807;
+constexpr std::int64_t kJapanOffsetMs = 9 * 3600 * 1000LL;
 // A timer armed with a period of 0 or less fires on every turn of the loop; the simulation lets
 // one turn take one virtual millisecond, so such a timer cannot stall Advance.
 constexpr std::int64_t kLoopTurnMs = 1;
@@ -81,11 +84,12 @@ int SimModal::DialogId() const { return window_ == nullptr ? 0 : window_->Dialog
 
 void SimModal::Advance(std::int64_t ms) { platform_.Advance(ms); }
 
-SimPlatform::SimPlatform() = default;
+SimPlatform::SimPlatform() : utcBaseMs_(kFirstLocalDay * kMsPerDay - kJapanOffsetMs) {}
 SimPlatform::~SimPlatform() = default;
 
 void SimPlatform::Advance(std::int64_t ms) {
   const std::int64_t target = nowMs_ + std::max<std::int64_t>(ms, 0);
+  TellTimeChange();
   for (;;) {
     auto due = timers_.end();
     for (auto it = timers_.begin(); it != timers_.end(); ++it) {
@@ -106,15 +110,66 @@ void SimPlatform::Advance(std::int64_t ms) {
   nowMs_ = std::max(nowMs_, target);
 }
 
-void SimPlatform::SetLocalTime(int hour, int minute, int second) {
-  localBaseMs_ = (static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second) * 1000 - nowMs_;
+void SimPlatform::Stall(std::int64_t ms) {
+  const std::int64_t target = nowMs_ + std::max<std::int64_t>(ms, 0);
+  // Each timer keeps its schedule: it stands at its last missed deadline, fires once below and is
+  // then due one period later, after the jump.
+  for (Timer& t : timers_) {
+    if (t.deadlineMs > target) continue;
+    if (t.periodMs > 0) {
+      t.deadlineMs += (target - t.deadlineMs) / t.periodMs * t.periodMs;
+    } else {
+      t.deadlineMs = target;
+    }
+  }
+  nowMs_ = target;
+  Advance(0);
 }
 
-std::int32_t SimPlatform::LocalSecondsOfDay() const {
-  std::int64_t ms = (localBaseMs_ + nowMs_) % kMsPerDay;
-  if (ms < 0) ms += kMsPerDay;
-  return static_cast<std::int32_t>(ms / 1000);
+platform::WallTime SimPlatform::Wall() const {
+  const std::int64_t utc = utcBaseMs_ + nowMs_;
+  return {utc, utc + zoneOffsetMs_};
 }
+
+void SimPlatform::SetLocalTime(int hour, int minute, int second) {
+  const std::int64_t local = Wall().localMs;
+  const std::int64_t midnight = local - ((local % kMsPerDay) + kMsPerDay) % kMsPerDay;
+  const std::int64_t wanted =
+      midnight + (static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second) * 1000;
+  utcBaseMs_ += wanted - local;
+  ClockMoved();
+}
+
+void SimPlatform::MoveClock(std::int64_t ms) {
+  utcBaseMs_ += ms;
+  ClockMoved();
+}
+
+void SimPlatform::SetZoneOffset(std::int32_t seconds) {
+  zoneOffsetMs_ = static_cast<std::int64_t>(seconds) * 1000;
+  ClockMoved();
+}
+
+std::int64_t SimPlatform::UtcOfLocal(std::int64_t localMs) { return localMs - zoneOffsetMs_; }
+
+// Like the real clock, a setting tells the windows even when it lands where the clock was.
+void SimPlatform::ClockMoved() {
+  if (!windows_.empty()) timeChangePending_ = true;
+}
+
+void SimPlatform::TellTimeChange() {
+  if (!timeChangePending_) return;
+  timeChangePending_ = false;
+  Record("TimeChange");
+  const std::vector<SimWindow*> windows = windows_;  // a handler may open or close windows
+  for (SimWindow* window : windows) {
+    if (std::find(windows_.begin(), windows_.end(), window) != windows_.end()) {
+      window->Events().TimeChangeEvent();
+    }
+  }
+}
+
+std::int32_t SimPlatform::LocalSecondsOfDay() const { return TimeOfDayOfLocal(Wall().localMs); }
 
 void SimPlatform::ExpectModal(Step step) { steps_.push_back(std::move(step)); }
 
@@ -159,11 +214,6 @@ int SimPlatform::MessageBox(platform::Window*, std::string_view text, std::strin
   ModalScope scope(modals_, box);
   RunStep(box, "box \"" + box.text_ + "\"");
   return box.result_;
-}
-
-platform::LocalTime SimPlatform::LocalTimeNow() {
-  const std::int32_t s = LocalSecondsOfDay();
-  return {s / 3600, s % 3600 / 60, s % 60};
 }
 
 bool SimPlatform::OpenUrl(std::string_view url) {

@@ -67,12 +67,25 @@ class SimPlatform : public platform::Platform {
   SimPlatform();
   ~SimPlatform() override;
 
-  // Virtual time. Advance fires every timer that falls due, in deadline order, each at its own
-  // instant; handlers may open modals, whose steps may advance time further.
+  // Virtual time, which counts suspend as the real timers' clock does. Advance fires every timer
+  // that falls due, in deadline order, each at its own instant; handlers may open modals, whose
+  // steps may advance time further.
   std::int64_t NowMs() const { return nowMs_; }
   void Advance(std::int64_t ms);
-  void SetLocalTime(int hour, int minute, int second);
+  // The loop does not run for ms (a stopped process, or the machine asleep, which looks the same
+  // to the program): time jumps, and then every timer that fell due meanwhile gives one event,
+  // however many of its periods it missed, in the order of the last deadline each one missed.
+  void Stall(std::int64_t ms);
+
+  // The wall clock goes on with virtual time; these move it, as a user, NTP or a journey does.
+  // Each one tells the windows at the next turn of the loop (the start of the next Advance or
+  // Stall), moves in between coalescing into one event. Before any window exists they only set
+  // the clock.
+  void SetLocalTime(int hour, int minute, int second);  // on the present local date
+  void MoveClock(std::int64_t ms);                      // steps the wall clock (back when < 0)
+  void SetZoneOffset(std::int32_t seconds);             // local time = UTC + seconds
   std::int32_t LocalSecondsOfDay() const;
+  platform::WallTime Wall() const;
 
   // The scripted user: steps for the modals to come, in the order they open.
   void ExpectModal(Step step);
@@ -101,7 +114,9 @@ class SimPlatform : public platform::Platform {
                                                        platform::Window* owner) override;
   int MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
                  unsigned type) override;
-  platform::LocalTime LocalTimeNow() override;
+  std::int64_t BootClockMs() override { return nowMs_; }
+  platform::WallTime WallTimeNow() override { return Wall(); }
+  std::int64_t UtcOfLocal(std::int64_t localMs) override;
   bool OpenUrl(std::string_view url) override;
   std::string ApplicationName() const override { return appName_; }
 
@@ -123,9 +138,13 @@ class SimPlatform : public platform::Platform {
   std::optional<std::int64_t> TimerPeriod(const SimWindow& window, unsigned id) const;
   // Runs the next queued step for modal; throws when there is none or it leaves modal open.
   void RunStep(SimModal& modal, const std::string& what);
+  void ClockMoved();
+  void TellTimeChange();
 
   std::int64_t nowMs_ = 0;
-  std::int64_t localBaseMs_ = 0;  // local milliseconds after midnight at virtual time 0
+  std::int64_t utcBaseMs_;                         // the wall clock at virtual time 0
+  std::int64_t zoneOffsetMs_ = 9 * 3600 * 1000LL;  // Japan, until a test travels
+  bool timeChangePending_ = false;
   std::uint64_t nextSequence_ = 0;
   std::vector<Timer> timers_;
   std::deque<Step> steps_;

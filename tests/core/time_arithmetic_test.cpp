@@ -63,10 +63,37 @@ TEST(SecondsUntilTest, CountsToTheNextOccurrenceOfTheTimeOfDay) {
   }
 }
 
-TEST(TimeOfDayTest, TurnsOneClockReadingIntoSecondsAfterMidnight) {
-  EXPECT_EQ(TimeOfDayFromClock(0, 0, 0), 0);
-  EXPECT_EQ(TimeOfDayFromClock(23, 59, 59), 86399);
-  EXPECT_EQ(TimeOfDayFromClock(10, 0, 1), 36001);
+TEST(TimeOfDayTest, IsTheSecondOfTheLocalDay) {
+  constexpr std::int64_t kDay = 86'400'000;
+  EXPECT_EQ(TimeOfDayOfLocal(0), 0);
+  EXPECT_EQ(TimeOfDayOfLocal(20'807 * kDay + At(10, 0, 1) * 1000LL + 999), At(10, 0, 1));
+  EXPECT_EQ(TimeOfDayOfLocal(kDay - 1), 86399);
+  EXPECT_EQ(TimeOfDayOfLocal(-1), 86399);  // before 1970 the day still starts at midnight
+  EXPECT_EQ(TimeOfDayOfLocal(-kDay), 0);
+}
+
+// The tick's count: whole seconds left, rounded down, so a run of L seconds reads L - 1 anywhere
+// in its first second after the start, and -1 just after its instant.
+TEST(WholeSecondsLeftTest, RoundsDown) {
+  struct Case {
+    std::int64_t leftMs;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {120'000, 120},
+      {119'999, 119},
+      {119'000, 119},
+      {1, 0},
+      {0, 0},
+      {-1, -1},
+      {-1000, -1},
+      {-1001, -2},
+      {std::int64_t{kMax} * 1000 + 5000, kMax},
+      {std::int64_t{kMin} * 1000 - 5000, kMin},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WholeSecondsLeft(5'000'000 + c.leftMs, 5'000'000), c.expected) << c.leftMs;
+  }
 }
 
 TEST(TotalSecondsTest, NeverOverflows) {

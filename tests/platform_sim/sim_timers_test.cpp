@@ -131,8 +131,44 @@ TEST_F(SimTimersTest, LocalClockFollowsVirtualTime) {
   Inside([&](TestDialog&) {
     EXPECT_EQ(sim.LocalSecondsOfDay(), 86398);
     sim.Advance(2500);
-    const LocalTime t = sim.LocalTimeNow();
-    EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second, 0);
+    EXPECT_EQ(sim.LocalSecondsOfDay(), 0);
+  });
+}
+
+// A stall (or a suspend) gives each timer that fell due one event when the loop runs again, in
+// the order of the last deadline each one missed, and then its schedule goes on as before.
+TEST_F(SimTimersTest, AStallGivesOneEventPerTimerAndKeepsTheSchedule) {
+  Inside([&](TestDialog& d) {
+    d.SetTimer(1, 1000);
+    d.SetTimer(2, 300);
+    d.SetTimer(3, 60'000);
+    sim.Stall(5500);
+    EXPECT_THAT(fired, ElementsAre("1@5500", "2@5500"));
+    sim.Advance(600);
+    EXPECT_THAT(fired, ElementsAre("1@5500", "2@5500", "2@5700", "1@6000", "2@6000"));
+    d.KillTimer(1);
+    d.KillTimer(2);
+    d.KillTimer(3);
+  });
+}
+
+// Setting the clock or the zone tells the windows once, at the next turn of the loop, and moves
+// the local clock without touching virtual time.
+TEST_F(SimTimersTest, AMovedClockIsToldOnceAtTheNextTurnOfTheLoop) {
+  sim.SetLocalTime(6, 0, 0);  // no window yet: nobody to tell
+  Inside([&](TestDialog& d) {
+    d.log.clear();
+    const std::int64_t utc = sim.Wall().utcMs;
+    sim.MoveClock(30 * 60 * 1000);
+    sim.SetZoneOffset(0);
+    EXPECT_THAT(d.log, IsEmpty());
+    EXPECT_EQ(sim.Wall().utcMs, utc + 30 * 60 * 1000);
+    EXPECT_EQ(sim.LocalSecondsOfDay(), 21 * 3600 + 30 * 60);  // 06:30 in Japan is 21:30 UTC
+    EXPECT_EQ(sim.UtcOfLocal(sim.Wall().localMs), sim.Wall().utcMs);
+    sim.Advance(0);
+    sim.Advance(1000);
+    EXPECT_THAT(d.log, ElementsAre("time change"));
+    EXPECT_EQ(sim.NowMs(), 1000);
   });
 }
 

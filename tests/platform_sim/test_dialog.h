@@ -44,11 +44,12 @@ class TestDialog : public MappedDialog<TestDialog> {
   TestDialog() : MappedDialog(kTestTemplate) {}
 
   static std::span<const MessageMapEntry<TestDialog>> MessageMap() {
-    static constexpr std::array<MessageMapEntry<TestDialog>, 5> map{{
+    static constexpr std::array<MessageMapEntry<TestDialog>, 6> map{{
         MapClicked(kAction, &TestDialog::OnAction),
         MapEditChange(kFirstNumber, &TestDialog::OnFirstChanged),
         MapTimer(&TestDialog::OnTimer),
         MapSysCommand(&TestDialog::OnSysCommand),
+        MapTimeChange(&TestDialog::OnTimeChange),
         // A second entry for the same notification is never reached: the first match wins.
         MapClicked(kAction, &TestDialog::OnActionShadowed),
     }};
@@ -74,6 +75,7 @@ class TestDialog : public MappedDialog<TestDialog> {
     log.push_back("timer " + std::to_string(id));
     if (onTimer) onTimer(id);
   }
+  void OnTimeChange() { log.push_back("time change"); }
   void OnSysCommand(unsigned command, std::intptr_t) {
     log.push_back("syscommand " + std::to_string(command));
     Default();

@@ -40,6 +40,7 @@ class RecordingEvents : public platform::WindowEvents {
     ++paints;
     if (onPaint) onPaint();
   }
+  void TimeChangeEvent() override { ++timeChanges; }
 
   int Count(platform::Notification code, int controlId) const;
   int TimerCount(unsigned timerId) const;
@@ -54,6 +55,7 @@ class RecordingEvents : public platform::WindowEvents {
   std::vector<unsigned> timers;
   std::vector<unsigned> sysCommands;
   int paints = 0;
+  int timeChanges = 0;
 };
 
 std::unique_ptr<QtWindow> MakeWindow(const platform::DialogTemplate& tmpl,

@@ -31,6 +31,7 @@ class NoEvents : public tavrin::platform::WindowEvents {
   void TimerEvent(unsigned) override {}
   void SysCommandEvent(unsigned, std::intptr_t) override {}
   void PaintEvent() override {}
+  void TimeChangeEvent() override {}
 };
 
 bool Save(QWidget& widget, const QDir& folder, const char* name) {

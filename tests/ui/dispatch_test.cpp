@@ -85,11 +85,13 @@ TEST_F(DispatchTest, TheTickLowersEveryRunningTimerAndMovesItsDisplay) {
       SimpleTimer& s = State().Simple()[slot];
       s.active = 1;
       s.remaining = 100 + slot;
+      s.dueMs = sim.NowMs() + s.remaining * 1000;
     }
     StandardTimer& t = State().Standard()[2];
     t.running = 1;
     t.runLength = 50;
     t.remaining = 50;
+    t.dueMs = sim.NowMs() + 50'000;
     sim.Advance(1000);
     EXPECT_EQ(State().Simple()[0].remaining, 99);
     EXPECT_EQ(State().Simple()[3].remaining, 102);

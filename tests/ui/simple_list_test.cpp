@@ -38,6 +38,18 @@ class SimpleListTest : public SimpleTest {
     Start(w, {TimerMode::Duration, 0, 30, 0, "C"});
   }
 
+  // The alert comes at the next turn of the loop, with no time passing.
+  void ExpectAlertAtOnce(const std::string& text) {
+    const std::int64_t now = sim.NowMs();
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_EQ(box.Text(), text);
+      EXPECT_EQ(box.Platform().NowMs(), now);
+      box.Press(IDOK);
+    });
+    sim.Advance(0);
+    EXPECT_EQ(sim.PendingSteps(), 0u);
+  }
+
   // Simple timers armed since the calls were last cleared.
   std::vector<std::string> SimpleArms() {
     std::vector<std::string> arms;
@@ -220,7 +232,8 @@ TEST_F(SimpleListTest, ADurationPausedForTwoMinutesStillHasItsFiveMinutes) {
   });
 }
 
-// A ClockTime for 12:00:00 paused at 11:58:00 for openMs is aimed at its time of day again.
+// A ClockTime for 12:00:00 paused at 11:58:00 for openMs is aimed at the noon it was started for.
+// One whose time came while the list was open runs out at once: it is not put off to tomorrow.
 struct ClockResumeCase {
   const char* name;
   std::int64_t openMs;
@@ -229,11 +242,11 @@ struct ClockResumeCase {
 
 const ClockResumeCase kClockResumeCases[] = {
     {"still ahead", 1 * kMinuteMs, 1 * kMinuteMs},
-    {"due this second", 2 * kMinuteMs, 24 * kHourMs},
-    {"passed", 3 * kMinuteMs, 24 * kHourMs - 1 * kMinuteMs},
+    {"due this second", 2 * kMinuteMs, 0},
+    {"passed", 3 * kMinuteMs, 0},
 };
 
-TEST_F(SimpleListTest, AClockTimeResumesTowardsItsTimeOfDayTheNextDayWhenItPassed) {
+TEST_F(SimpleListTest, AClockTimeResumesTowardsItsNoonAndRunsOutAtOnceWhenThatPassed) {
   RunMain([&](SimWindow& w) {
     for (const ClockResumeCase& c : kClockResumeCases) {
       SCOPED_TRACE(c.name);
@@ -246,8 +259,12 @@ TEST_F(SimpleListTest, AClockTimeResumesTowardsItsTimeOfDayTheNextDayWhenItPasse
       EXPECT_EQ(w.TimerPeriod(SimpleTimerId(0)), c.delayMs);
       EXPECT_EQ(State().Simple()[0].remaining, c.delayMs / kSecondMs);
       EXPECT_THAT(sim.BoxTexts(), IsEmpty());  // it never runs out while paused
-      ExpectBox("追加型を簡易タイマーストップします。");
-      w.Click(kStop);
+      if (c.delayMs == 0) {
+        ExpectAlertAtOnce(SimpleAlert(TimerMode::ClockTime, "正午", 12, 0, 0));
+      } else {
+        ExpectBox("追加型を簡易タイマーストップします。");
+        w.Click(kStop);
+      }
       sim.ClearCalls();
     }
     // Paused from 11:58:00 to 11:59:00, it still runs out at 12:00:00.
@@ -273,8 +290,8 @@ TEST_F(SimpleListTest, ASlotPausedWithNothingLeftRunsOutAtOnceOnResume) {
     SCOPED_TRACE(left);
     RunMain([&](SimWindow& w) {
       Start(w, {TimerMode::Duration, 0, 0, 10, "遅れ"});
-      // The tick ran ahead of the slot's own timer, which has not fired yet.
-      State().Simple()[0].remaining = left;
+      // Due now or before, but the slot's own timer has not fired yet.
+      State().Simple()[0].dueMs = sim.NowMs() + left * kSecondMs;
       InEditor(w, [&](SimWindow& list) {
         const std::string shown = left == 0 ? " 0" : "-3";
         EXPECT_THAT(list.ListLines(listids::kTimerList),
@@ -283,14 +300,7 @@ TEST_F(SimpleListTest, ASlotPausedWithNothingLeftRunsOutAtOnceOnResume) {
         list.Click(listids::kOk);
       });
       EXPECT_THAT(SimpleArms(), ElementsAre("SetTimer 1 0"));
-      const std::int64_t resumedAt = sim.NowMs();
-      sim.ExpectModal([&](SimModal& box) {
-        EXPECT_EQ(box.Text(), SimpleAlert(TimerMode::Duration, "遅れ", 0, 0, 10));
-        EXPECT_EQ(box.Platform().NowMs(), resumedAt);
-        box.Press(IDOK);
-      });
-      sim.Advance(0);
-      EXPECT_EQ(sim.PendingSteps(), 0u);
+      ExpectAlertAtOnce(SimpleAlert(TimerMode::Duration, "遅れ", 0, 0, 10));
       EXPECT_FALSE(w.HasTimer(SimpleTimerId(0)));  // it fired once and was killed
       EXPECT_FALSE(SimpleCommandsEnabled(w));
       w.PressEscape();

@@ -1,7 +1,9 @@
 // Days of a busy user on the simulation: timers of both kinds started, stopped, paused, deleted
-// and running out in random order, alerts nesting while the user takes their time to close them.
-// Every alert must come exactly when its timer is due and name it, no timer may be lost or
-// reported twice, and between actions the window's state must stay consistent.
+// and running out in random order, alerts nesting while the user takes their time to close them,
+// the program stalled, the machine asleep, the wall clock set and the zone changed under them.
+// Every alert must come exactly when its timer is due (a 時刻 timer when the local clock reaches
+// its target; anything that fell due in a stall when the stall ends) and name it, no timer may be
+// lost or reported twice, and between actions the window's state must stay consistent.
 #include <map>
 #include <random>
 
@@ -14,8 +16,12 @@ namespace list = ids::list;
 
 struct Pending {
   std::int64_t dueMs;
-  std::string heading;  // ***時間のタイマー*** or ***時刻のタイマー***
+  std::string heading;             // ***時間のタイマー*** or ***時刻のタイマー***
+  std::int64_t targetLocalMs = 0;  // a 時刻 timer's local date and time
 };
+
+constexpr char kDurationHeading[] = "***時間のタイマー***";
+constexpr char kClockTimeHeading[] = "***時刻のタイマー***";
 
 std::string LineOf(const std::string& text, int n) {
   std::size_t begin = 0;
@@ -101,30 +107,32 @@ class SoakTest : public UiTest {
     w.Type(mainids::kEntryMinutes, std::to_string(hms.minutes));
     w.Type(mainids::kEntrySeconds, std::to_string(hms.seconds));
     const std::int64_t now = sim.NowMs();
+    const std::int64_t local = sim.Wall().localMs;
     w.Click(mainids::kStart);
     if (State().SimpleCount() == countBefore) return;  // all fifty slots were taken
-    pending[title] = {now + length * kSecond,
-                      duration ? "***時間のタイマー***" : "***時刻のタイマー***"};
+    pending[title] = {now + length * kSecond, duration ? kDurationHeading : kClockTimeHeading,
+                      local + length * kSecond};
   }
 
   void StartOrStopStandard(SimWindow& w, int row) {
     StandardTimer& t = State().Standard()[row];
     const std::string title = "std" + std::to_string(row);
     if (t.inUse == 1 && t.running == 1) pending.erase(title);
-    const std::int32_t now = sim.LocalSecondsOfDay();
+    const WallTime wall = sim.Wall();
     const std::int64_t nowMs = sim.NowMs();
     const bool starts = t.inUse == 1 && t.running == 0;
     w.Click(mainids::kMainRows[row].startStop);
-    if (starts) ExpectStandardRun(row, now, nowMs);
+    if (starts) ExpectStandardRun(row, wall, nowMs);
   }
 
-  void ExpectStandardRun(int row, std::int32_t startTimeOfDay, std::int64_t startMs) {
+  void ExpectStandardRun(int row, const WallTime& start, std::int64_t startMs) {
     const StandardTimer& t = State().Standard()[row];
+    const bool duration = t.mode == TimerMode::Duration;
     const std::int32_t length =
-        t.mode == TimerMode::Duration ? t.setting : SecondsUntil(t.setting, startTimeOfDay);
-    pending["std" + std::to_string(row)] = {
-        startMs + length * kSecond,
-        t.mode == TimerMode::Duration ? "***時間のタイマー***" : "***時刻のタイマー***"};
+        duration ? t.setting : SecondsUntil(t.setting, TimeOfDayOfLocal(start.localMs));
+    pending["std" + std::to_string(row)] = {startMs + length * kSecond,
+                                            duration ? kDurationHeading : kClockTimeHeading,
+                                            start.localMs + length * kSecond};
   }
 
   void StartAll(SimWindow& w) {
@@ -133,10 +141,10 @@ class SoakTest : public UiTest {
       const StandardTimer& t = State().Standard()[row];
       if (t.inUse == 1 && t.running == 0) starting.push_back(row);
     }
-    const std::int32_t now = sim.LocalSecondsOfDay();
+    const WallTime wall = sim.Wall();
     const std::int64_t nowMs = sim.NowMs();
     w.Click(mainids::kStartAll);  // its box is answered at once: no time passes
-    for (int row : starting) ExpectStandardRun(row, now, nowMs);
+    for (int row : starting) ExpectStandardRun(row, wall, nowMs);
   }
 
   void StopAll(SimWindow& w) {
@@ -149,23 +157,46 @@ class SoakTest : public UiTest {
     w.Click(mainids::kStop);
   }
 
-  // After the list editor every slot left is aimed again; it lands within a second of where it
-  // was (the tick counts whole seconds), or a day later for a time of day whose second had come.
+  // The list editor opens and closes at one instant here: every slot left keeps its expiry to the
+  // millisecond, whatever stalls, suspends and clock changes came before.
   void PauseAndEdit(SimWindow& w) {
-    std::map<std::string, std::int64_t> before;
-    for (const auto& [title, p] : pending) before[title] = p.dueMs;
     w.Click(mainids::kEditPause);
     for (const SimpleTimer& slot : State().Simple()) {
       if (slot.active != 1) continue;
-      const std::string title = slot.title.ToUtf8();
-      ASSERT_TRUE(pending.count(title)) << title << " resumed but was not pending";
-      const std::int64_t due = sim.NowMs() + std::max(slot.remaining, 0) * kSecond;
-      const std::int64_t shift = due - before[title];
-      const bool nextDay =
-          slot.mode == TimerMode::ClockTime && std::abs(shift - kSecondsPerDay * kSecond) < kSecond;
-      EXPECT_TRUE(std::abs(shift) < kSecond || nextDay) << title << " moved by " << shift;
-      pending[title].dueMs = due;
+      ASSERT_TRUE(pending.count(slot.title.ToUtf8())) << slot.title.ToUtf8() << " resumed";
     }
+  }
+
+  // The program does not run for a while; the machine may sleep. Whatever fell due meanwhile
+  // runs out the moment it runs again.
+  void Stall() {
+    const std::int64_t ms = Random(3) == 0 ? Random(3 * 3600) * kSecond : Random(60) * kSecond;
+    const std::int64_t end = sim.NowMs() + ms + Random(1000);
+    for (auto& [title, p] : pending) p.dueMs = std::max(p.dueMs, end);
+    sim.Stall(end - sim.NowMs());
+  }
+
+  // The wall clock is set or the zone changes: every 時刻 timer is due when the local clock
+  // shows its target, at once when that has passed.
+  void MoveTheClock() {
+    if (Random(2) == 0) {
+      sim.MoveClock((Random(4 * 3600) - 2 * 3600) * kSecond + Random(1000));
+    } else {
+      sim.SetZoneOffset((Random(27) - 12) * 3600);
+    }
+    const std::int64_t local = sim.Wall().localMs;
+    for (auto& [title, p] : pending) {
+      if (p.heading != kClockTimeHeading) continue;
+      p.dueMs = sim.NowMs() + std::max<std::int64_t>(p.targetLocalMs - local, 0);
+    }
+  }
+
+  // Each count is the whole seconds left until its timer is due as of the last tick, at most a
+  // second ago.
+  void CheckRemaining(const std::string& title, std::int32_t remaining) {
+    const std::int64_t left = pending.at(title).dueMs - sim.NowMs();
+    EXPECT_GE(remaining, WholeSecondsLeft(left, 0)) << title;
+    EXPECT_LE(remaining, WholeSecondsLeft(left + kSecond - 1, 0)) << title;
   }
 
   void CheckInvariants(SimWindow& w) {
@@ -174,7 +205,9 @@ class SoakTest : public UiTest {
     for (int i = 0; i < kSimpleTimerCount; ++i) {
       const SimpleTimer& slot = s.Simple()[i];
       ASSERT_EQ(slot.active == 1, w.HasTimer(SimpleTimerId(i))) << "slot " << i;
-      if (slot.active == 1) orders.push_back(slot.listOrder);
+      if (slot.active != 1) continue;
+      orders.push_back(slot.listOrder);
+      CheckRemaining(slot.title.ToUtf8(), slot.remaining);
     }
     std::sort(orders.begin(), orders.end());
     for (int i = 0; i < static_cast<int>(orders.size()); ++i) ASSERT_EQ(orders[i], i);
@@ -185,6 +218,7 @@ class SoakTest : public UiTest {
     for (int row = 0; row < kStandardTimerCount; ++row) {
       const bool running = s.Standard()[row].running == 1;
       ASSERT_EQ(running, w.HasTimer(StandardTimerId(row))) << "row " << row;
+      if (running) CheckRemaining("std" + std::to_string(row), s.Standard()[row].remaining);
       anyRunning = anyRunning || running;
     }
     ASSERT_EQ(w.IsEnabled(mainids::kEditStandard), !anyRunning);
@@ -197,7 +231,7 @@ class SoakTest : public UiTest {
   }
 
   void Act(SimWindow& w) {
-    switch (Random(10)) {
+    switch (Random(12)) {
       case 0:
       case 1:
       case 2:
@@ -218,6 +252,12 @@ class SoakTest : public UiTest {
         break;
       case 8:
         if (w.IsEnabled(mainids::kEditPause)) PauseAndEdit(w);
+        break;
+      case 9:
+        if (Random(3) == 0) Stall();
+        break;
+      case 10:
+        if (Random(3) == 0) MoveTheClock();
         break;
       default:
         break;  // the user only watches

@@ -1,0 +1,77 @@
+// Tells the program when local dates and times moved against real time: the wall clock was set
+// (by hand, NTP or a resumed virtual machine), the system's time zone was changed, or a daylight
+// saving change came. It costs no wake-up while nothing happens: a CLOCK_REALTIME timerfd armed
+// with TFD_TIMER_CANCEL_ON_SET for the zone's next offset change reports a set clock (ECANCELED)
+// and the offset change itself; the folder of the zone link is watched, as the link is replaced by
+// a rename; and timedated's PropertiesChanged on the system bus is heard when there is one. Every
+// report re-reads the zone (tzset) and becomes one event at the next turn of the loop, however
+// many sources saw the change; a zone source that finds the zone as it was reports nothing. What a
+// change means is the program's business.
+#pragma once
+
+#include <sys/types.h>
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QDBusMessage;
+class QSocketNotifier;
+
+namespace tavrin::qt {
+
+class TimeChangeWatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  using ReadFn = std::function<ssize_t(int fd, void* buffer, std::size_t size)>;
+
+  // Where the zone comes from; tests point these elsewhere and stand in for the timerfd's read.
+  struct Sources {
+    QString zoneFolder = QStringLiteral("/etc");
+    QString zoneLink = QStringLiteral("/etc/localtime");
+    bool systemBus = true;
+    ReadFn read;  // ::read when empty
+  };
+
+  TimeChangeWatcher(std::function<void()> changed, Sources sources);
+  ~TimeChangeWatcher() override;
+  TimeChangeWatcher(const TimeChangeWatcher&) = delete;
+  TimeChangeWatcher& operator=(const TimeChangeWatcher&) = delete;
+
+  // The clock timerfd, -1 when none could be made.
+  int ClockFd() const { return clockFd_; }
+  // The read path of the clock timerfd, as its notifier runs it.
+  void OnClockReadable();
+  // The zone path: re-reads the zone and reports when it differs from the last reading.
+  void CheckZone();
+
+ private slots:
+  void OnTimedateChanged(const QDBusMessage& message);
+
+ private:
+  void ArmClock();
+  void Report();
+  void WatchZoneFiles();
+  std::string ZoneReading() const;
+
+  std::function<void()> changed_;
+  Sources sources_;
+  int clockFd_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  QFileSystemWatcher files_;
+  std::string zone_;
+  long offset_ = 0;  // the UTC offset in seconds at the last reading
+  bool reportPending_ = false;
+};
+
+// The first second after from, up to from + horizon, at which the local zone's UTC offset differs
+// from its offset at from; nullopt when there is none that soon.
+std::optional<std::time_t> NextOffsetChange(std::time_t from, std::time_t horizon);
+
+}  // namespace tavrin::qt
