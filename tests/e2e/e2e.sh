@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One end-to-end scenario of the real program on the X display the caller provides (xvfb-run).
+# One end-to-end scenario of the real program on the X display the caller provides (with-xvfb.sh).
 #   e2e.sh SCENARIO TAVRIN_BINARY SCREENSHOT_DIR
 # Controls are clicked at their template positions (dialog units), scaled by the window's actual
 # size, so the script follows the layout without knowing the font.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program natively on Wayland: weston (its X11 backend, on the X display the caller
-# provides with xvfb-run; the headless backend has no seat) runs its kiosk shell, which centres
+# provides with with-xvfb.sh; the headless backend has no seat) runs its kiosk shell, which centres
 # the main window on the output and each window with a parent over that parent, so clicks land
 # at known places. The program opens the standard timer editor and closes it, then runs a
 # 2-second simple timer to its alert and closes that. What the program asks of the compositor is
