@@ -7,7 +7,8 @@
 namespace tavrin::platform {
 namespace {
 CWinApp* currentApp = nullptr;
-}
+bool quitRequestRunning = false;  // while the main window answers a request to end
+}  // namespace
 
 int RunApplication(CWinApp& app) {
   currentApp = &app;
@@ -32,5 +33,15 @@ WallTime WallClockNow() { return CurrentPlatform().WallTimeNow(); }
 std::int64_t UtcOfLocal(std::int64_t localMs) { return CurrentPlatform().UtcOfLocal(localMs); }
 
 bool ShellOpen(std::string_view url) { return CurrentPlatform().OpenUrl(url); }
+
+QuitRequestResult RequestQuit() {
+  if (quitRequestRunning) return QuitRequestResult::EndAtOnce;
+  CDialog* main = currentApp != nullptr ? currentApp->m_pMainWnd : nullptr;
+  if (main == nullptr || !main->IsOpen()) return QuitRequestResult::EndAtOnce;
+  quitRequestRunning = true;
+  static_cast<WindowEvents&>(*main).SysCommandEvent(SC_CLOSE, 0);
+  quitRequestRunning = false;
+  return main->HasEnded() ? QuitRequestResult::Ending : QuitRequestResult::Staying;
+}
 
 }  // namespace tavrin::platform

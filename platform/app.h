@@ -39,4 +39,18 @@ std::int64_t UtcOfLocal(std::int64_t localMs);
 // Opens an address in the user's web browser; false when that failed.
 bool ShellOpen(std::string_view url);
 
+// How a request from outside the program to end it went.
+enum class QuitRequestResult {
+  Ending,     // the main window has ended, or there is none: the program is on its way out
+  Staying,    // the main window stays open: the user chose to go on (キャンセル)
+  EndAtOnce,  // an earlier request is still being answered, or no main window is open to answer:
+              // the caller ends the program at once, saving nothing
+};
+
+// A request from outside to end the program: a termination signal, the desktop session's logout.
+// The main window gets the close command, as from its close box, so the program quits the normal
+// way (the save question when there are unsaved edits). Backends call it from their event loop,
+// never from a signal handler.
+QuitRequestResult RequestQuit();
+
 }  // namespace tavrin::platform

@@ -12,6 +12,9 @@ bool DlgItem::IsWindowEnabled() const { return window_->IsEnabled(id_); }
 void DlgItem::SetCheck(int state) const { window_->SetCheck(id_, state); }
 int DlgItem::GetCheck() const { return window_->GetCheck(id_); }
 void DlgItem::SetFocus() const { window_->SetFocus(id_); }
+void DlgItem::SetAccessibleDescription(std::string_view text) const {
+  window_->SetAccessibleDescription(id_, text);
+}
 
 CDialog::CDialog(const DialogTemplate& tmpl, CDialog* parent) : template_(tmpl), parent_(parent) {}
 
@@ -25,6 +28,7 @@ int CDialog::DoModal() {
              app != nullptr && app->m_pMainWnd != this && app->m_pMainWnd != nullptr) {
     owner = app->m_pMainWnd->GetWindow();
   }
+  ended_ = false;
   window_ = CurrentPlatform().CreateDialogWindow(template_, *this, owner);
   if (!window_) return -1;
   const int result = window_->RunModal();
@@ -33,6 +37,7 @@ int CDialog::DoModal() {
 }
 
 void CDialog::EndDialog(int result) {
+  ended_ = true;
   if (window_) window_->EndModal(result);
 }
 

@@ -31,6 +31,7 @@ class DlgItem {
   void SetCheck(int state) const;  // BST_CHECKED or BST_UNCHECKED
   int GetCheck() const;
   void SetFocus() const;
+  void SetAccessibleDescription(std::string_view text) const;
 
  private:
   Window* window_;
@@ -52,6 +53,7 @@ class CDialog : public WindowEvents {
   bool UpdateData(bool saveAndValidate = true);
 
   bool IsOpen() const { return window_ != nullptr; }
+  bool HasEnded() const { return ended_; }  // EndDialog was called since DoModal began
   const DialogTemplate& Template() const { return template_; }
   Window* GetWindow() const { return window_.get(); }
 
@@ -105,6 +107,7 @@ class CDialog : public WindowEvents {
   CDialog* parent_;
   std::unique_ptr<Window> window_;
   const Message* current_ = nullptr;  // the message being handled, for Default()
+  bool ended_ = false;
 };
 
 // Base for dialogs with a message map: D provides

@@ -55,6 +55,12 @@ struct DialogRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// How assistive technology (a screen reader) is to see a control.
+enum class AccessibleRole {
+  Control,     // what its kind makes it
+  Decoration,  // a line or strip that only divides the window: shown as a separator
+};
+
 struct ControlTemplate {
   int id = kNoControlId;
   ControlKind kind = ControlKind::Static;
@@ -62,6 +68,11 @@ struct ControlTemplate {
   DialogRect rect;
   std::uint32_t styles = kStyleNone;
   int iconId = 0;  // for ControlKind::Icon
+  // What a screen reader says for the control. An empty name leaves it to the control's own text,
+  // or, for a control without text of its own, to the nearest label before it (AccessibleName).
+  std::string_view accessibleName = {};
+  std::string_view accessibleDescription = {};
+  AccessibleRole accessibleRole = AccessibleRole::Control;
 };
 
 enum WindowStyle : std::uint32_t {

@@ -41,6 +41,8 @@ class Window {
   virtual void SetCheck(int id, int state) = 0;
   virtual int GetCheck(int id) const = 0;
   virtual void SetFocus(int id) = 0;
+  // What a screen reader says of the control besides its name, e.g. what a button acts on.
+  virtual void SetAccessibleDescription(int id, std::string_view text) = 0;
   virtual void SetProgressRange(int id, std::int32_t lower, std::int32_t upper) = 0;
   virtual void SetProgressPos(int id, std::int32_t pos) = 0;
   virtual void SetUpDownRange(int id, int lower, int upper) = 0;

@@ -6,7 +6,7 @@
 TAVRIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev
   fonts-ipafont-gothic qt6-wayland qt6-translations-l10n)
 TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils
-  imagemagick weston)
+  dbus-daemon at-spi2-core libglib2.0-bin imagemagick weston)
 # scripts/package: the Debian package and its checks.
 TAVRIN_PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils)
 

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <optional>
 #include <system_error>
-#include <utility>
+
+#include "storage/file_descriptor.h"
+#include "storage/system_calls.h"
+#include "storage/system_reason.h"
+#include "storage/temp_files.h"
 
 namespace tavrin {
 namespace {
@@ -16,51 +18,25 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxSymlinkHops = 40;
-constexpr int kMaxTempNameTries = 100;
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
 constexpr mode_t kPrivateMode = 0600;  // until the old file's bits are copied over
 constexpr mode_t kPermissionBits = 07777;
 
-class FileDescriptor {
- public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-      if (fd_ >= 0) ::close(fd_);
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
-  // Closes now, so that an error of the close itself is seen; 0 or the errno.
-  int Close() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-SaveResult Failure(const fs::path& path, int error) {
-  return {false, path.string() + ": " + std::system_category().message(error)};
+std::string Reason(const fs::path& path, int error) {
+  return path.string() + ": " + SystemReason(error);
 }
 
-SaveResult Success() { return {true, {}}; }
+SaveResult Failure(const fs::path& path, int error) {
+  return {SaveOutcome::Failed, Reason(path, error)};
+}
+
+SaveResult Success() { return {SaveOutcome::Written, {}}; }
+SaveResult ChangedElsewhere() { return {SaveOutcome::ChangedElsewhere, {}}; }
 
 // Writes every byte at the current offset; 0 or the errno that stopped it.
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = Sys().Write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -69,6 +45,38 @@ int WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
+}
+
+// Writes every byte from the start of the file; a write cut short goes on where it stopped.
+int PwriteAll(int fd, std::string_view bytes) {
+  off_t offset = 0;
+  while (!bytes.empty()) {
+    const ssize_t written = Sys().Pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+    offset += written;
+  }
+  return 0;
+}
+
+// The whole file from its start; 0 or the errno of the read.
+int ReadAll(int fd, std::string& bytes) {
+  bytes.clear();
+  char chunk[4096];
+  for (off_t offset = 0;;) {
+    const ssize_t got = ::pread(fd, chunk, sizeof chunk, offset);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) return 0;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+    offset += got;
+  }
 }
 
 struct Resolved {
@@ -94,48 +102,54 @@ fs::path FolderOf(const fs::path& file) {
   return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-struct TempFile {
-  FileDescriptor fd;
-  fs::path path;
-  int error = 0;
-};
-
-// A fresh file beside target, named after it and hidden.
-TempFile CreateTempBeside(const fs::path& target, mode_t mode) {
-  static std::atomic<unsigned> counter{0};
-  TempFile temp;
-  for (int attempt = 0; attempt < kMaxTempNameTries; ++attempt) {
-    const std::string name = "." + target.filename().string() + ".tmp-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    temp.path = FolderOf(target) / name;
-    const int fd =
-        ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-    if (fd >= 0) {
-      temp.fd = FileDescriptor(fd);
-      temp.error = 0;
-      return temp;
-    }
-    temp.error = errno;
-    if (temp.error != EEXIST) break;
-  }
-  return temp;
-}
-
 // Some filesystems cannot sync a folder; the rename has happened on them all the same.
 int SyncFolder(const fs::path& folder) {
   const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) return 0;
-  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
+  if (Sys().Fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
   return 0;
 }
 
-// The last resort when the folder takes no new file: the old contents are overwritten in place.
-SaveResult WriteInPlace(int fd, const fs::path& target, std::string_view bytes) {
-  if (::lseek(fd, 0, SEEK_SET) != 0) return Failure(target, errno);
-  if (const int error = WriteAll(fd, bytes)) return Failure(target, error);
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return Failure(target, errno);
-  if (::fsync(fd) != 0) return Failure(target, errno);
-  return Success();
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether target still holds what the caller expects, read from the file the name leads to now,
+// and the name still leads to that file once it has been read. A file that is gone has nothing to
+// lose; one that cannot be read any more has changed.
+bool StillAsExpected(const fs::path& target, const Fingerprint& expected) {
+  const FileDescriptor fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.valid()) return errno == ENOENT;
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
+  const std::optional<Fingerprint> now = FingerprintOfFile(fd.get());
+  if (!now || *now != expected) return false;
+  struct stat named {};
+  return ::stat(target.c_str(), &named) == 0 && SameFile(named, opened);
+}
+
+// One rewrite in place: the bytes from the start in one write, the length cut to theirs, the data
+// synced. 0 or the errno that stopped it.
+int Overwrite(int fd, std::string_view bytes) {
+  if (const int error = PwriteAll(fd, bytes)) return error;
+  if (Sys().Ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+  if (Sys().Fdatasync(fd) != 0) return errno;
+  return 0;
+}
+
+// The last resort when the folder takes no new file. The old bytes are read first and written back
+// the same way when the rewrite fails (a full disk, a failing device), so a failure leaves the
+// file as it was. Only a power cut or a crash of the machine in the middle of the one write can
+// still leave the file torn: there is no second copy to fall back on where the folder takes none.
+SaveResult RewriteInPlace(int fd, const fs::path& target, std::string_view bytes,
+                          const std::optional<Fingerprint>& expected) {
+  std::string old;
+  if (const int error = ReadAll(fd, old)) return Failure(target, error);
+  if (expected && FingerprintOf(old) != *expected) return ChangedElsewhere();
+  const int error = Overwrite(fd, bytes);
+  if (error == 0) return Success();
+  Overwrite(fd, old);
+  return Failure(target, error);
 }
 
 // Copies owner and permission bits of the file being replaced. The owner may fail for a process
@@ -149,30 +163,57 @@ int CopyOwnerAndMode(int fd, const struct stat& old) {
 }
 
 SaveResult WriteTempAndRename(TempFile& temp, const fs::path& target,
-                              const std::optional<struct stat>& old, std::string_view bytes) {
+                              const std::optional<struct stat>& old, std::string_view bytes,
+                              const std::optional<Fingerprint>& expected) {
   int error = old ? CopyOwnerAndMode(temp.fd.get(), *old) : 0;
   if (error == 0) error = WriteAll(temp.fd.get(), bytes);
-  if (error == 0 && ::fsync(temp.fd.get()) != 0) error = errno;
+  if (error == 0 && Sys().Fsync(temp.fd.get()) != 0) error = errno;
   const int closeError = temp.fd.Close();
   if (error == 0) error = closeError;
-  if (error == 0 && ::rename(temp.path.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0 && expected && !StillAsExpected(target, *expected)) {
+    ::unlink(temp.path.c_str());
+    return ChangedElsewhere();
+  }
+  if (error == 0 && Sys().Rename(temp.path.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.path.c_str());
     return Failure(target, error);
   }
-  if (const int syncError = SyncFolder(FolderOf(target)))
-    return Failure(FolderOf(target), syncError);
+  if (const int syncError = SyncFolder(FolderOf(target))) {
+    return {SaveOutcome::WrittenUnsynced, Reason(FolderOf(target), syncError)};
+  }
   return Success();
+}
+
+struct OldFile {
+  FileDescriptor fd;
+  bool readable = false;  // opened for reading too, so its bytes can be kept
+  int error = 0;
+};
+
+// Opening for writing (without truncating) asks the system whether the file may be changed: a
+// read-only file is refused here, before anything is written. A file that may be written but not
+// read is opened for writing only.
+OldFile OpenOldFile(const fs::path& target) {
+  constexpr int kFlags = O_CLOEXEC | O_NOCTTY;
+  OldFile old;
+  old.fd = FileDescriptor(Sys().Open(target.c_str(), O_RDWR | kFlags, 0));
+  old.readable = old.fd.valid();
+  if (!old.fd.valid() && errno == EACCES) {
+    old.fd = FileDescriptor(Sys().Open(target.c_str(), O_WRONLY | kFlags, 0));
+  }
+  if (!old.fd.valid()) old.error = errno;
+  return old;
 }
 
 }  // namespace
 
 SaveResult WriteNewFile(const fs::path& path, std::string_view bytes) {
   FileDescriptor fd(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode));
+      Sys().Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode));
   if (!fd.valid()) return Failure(path, errno);
   int error = WriteAll(fd.get(), bytes);
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (error == 0 && Sys().Fsync(fd.get()) != 0) error = errno;
   const int closeError = fd.Close();
   if (error == 0) error = closeError;
   if (error != 0) {
@@ -182,33 +223,37 @@ SaveResult WriteNewFile(const fs::path& path, std::string_view bytes) {
   return Success();
 }
 
-SaveResult ReplaceFileContents(const fs::path& path, std::string_view bytes) {
+SaveResult ReplaceFileContents(const fs::path& path, std::string_view bytes,
+                               const std::optional<Fingerprint>& expected) {
   const Resolved resolved = FollowSymlinks(path);
   if (resolved.error != 0) return Failure(path, resolved.error);
   const fs::path& target = resolved.path;
 
   std::optional<struct stat> old;
-  FileDescriptor oldFd;
+  OldFile oldFile;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return Failure(target, EISDIR);
     if (!S_ISREG(st.st_mode)) return Failure(target, EINVAL);
-    // Opening for writing (without truncating) asks the system whether the file may be changed: a
-    // read-only file is refused here, before anything is written.
-    oldFd = FileDescriptor(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-    if (!oldFd.valid()) return Failure(target, errno);
+    oldFile = OpenOldFile(target);
+    if (!oldFile.fd.valid()) return Failure(target, oldFile.error);
     old = st;
   } else if (errno != ENOENT) {
     return Failure(target, errno);
   }
 
+  RemoveLeftoverTempFiles(target);
   TempFile temp = CreateTempBeside(target, old ? kPrivateMode : kNewFileMode);
   if (!temp.fd.valid()) {
     const bool folderRefuses = temp.error == EACCES || temp.error == EPERM;
-    if (folderRefuses && old) return WriteInPlace(oldFd.get(), target, bytes);
+    if (folderRefuses && old) {
+      // Without its old bytes a failed rewrite could not be undone: such a file is not touched.
+      if (!oldFile.readable) return Failure(target, EACCES);
+      return RewriteInPlace(oldFile.fd.get(), target, bytes, expected);
+    }
     return Failure(FolderOf(target), temp.error);
   }
-  return WriteTempAndRename(temp, target, old, bytes);
+  return WriteTempAndRename(temp, target, old, bytes, expected);
 }
 
 }  // namespace tavrin

@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <utility>
+
+#include "storage/file_descriptor.h"
+#include "storage/system_reason.h"
 
 namespace tavrin {
 namespace {
@@ -17,37 +21,50 @@ namespace fs = std::filesystem;
 struct Opened {
   std::FILE* stream = nullptr;  // set when a regular file was opened
   bool missing = false;         // nothing of that name exists (or its folder does not)
+  std::string reason;           // otherwise, why it cannot be read
+  std::optional<Fingerprint> contents;
 };
+
+Opened Unreadable(std::string reason) { return {nullptr, false, std::move(reason), std::nullopt}; }
 
 Opened OpenForReading(const fs::path& file) {
   // Non-blocking, so that a pipe of that name does not hang the start-up; it is then refused below.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return {nullptr, errno == ENOENT || errno == ENOTDIR};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return {};
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {nullptr, true, {}, std::nullopt};
+    return Unreadable(SystemReason(errno));
   }
+  FileDescriptor owned(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Unreadable(SystemReason(errno));
+  if (S_ISDIR(st.st_mode)) return Unreadable(SystemReason(EISDIR));
+  if (!S_ISREG(st.st_mode)) return Unreadable(kNotARegularFileReason);
+  const std::optional<Fingerprint> contents = FingerprintOfFile(fd);
+  if (!contents) return Unreadable(SystemReason(errno));
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* stream = ::fdopen(fd, "rb");
-  if (stream == nullptr) ::close(fd);
-  return {stream, false};
+  if (stream == nullptr) return Unreadable(SystemReason(errno));
+  [[maybe_unused]] const int handedOver = owned.Release();
+  return {stream, false, {}, contents};
 }
 
 }  // namespace
 
-LoadOutcome LoadTimerFile(StandardTimers& records, const fs::path& file) {
-  const Opened opened = OpenForReading(file);
+LoadResult LoadTimerFile(StandardTimers& records, const fs::path& file) {
+  Opened opened = OpenForReading(file);
   if (opened.missing) {
-    return CreateTimerFile(records, file).ok ? LoadOutcome::Created : LoadOutcome::CreateFailed;
+    const SaveResult created = CreateTimerFile(records, file);
+    if (!created.ok()) return {LoadOutcome::CreateFailed, {}, std::nullopt};
+    return {LoadOutcome::Created, {}, FingerprintOf(FormatTimerFile(records))};
   }
   if (opened.stream == nullptr) {
     ApplyTimerDefaults(records);
-    return LoadOutcome::Unreadable;
+    return {LoadOutcome::Unreadable, std::move(opened.reason), std::nullopt};
   }
   const bool complete = ReadTimerRecords(opened.stream, records);
   std::fclose(opened.stream);
-  return complete ? LoadOutcome::Loaded : LoadOutcome::TooShort;
+  if (!complete) return {LoadOutcome::TooShort, {}, std::nullopt};
+  return {LoadOutcome::Loaded, {}, opened.contents};
 }
 
 SaveResult CreateTimerFile(StandardTimers& records, const fs::path& file) {
@@ -65,8 +82,9 @@ std::optional<std::string> ResolveTimerFilePath(const fs::path& file) {
   return (folder / file).string();
 }
 
-SaveResult SaveTimerFile(const StandardTimers& records, const fs::path& path) {
-  return ReplaceFileContents(path, FormatTimerFile(records));
+SaveResult SaveTimerFile(const StandardTimers& records, const fs::path& path,
+                         const std::optional<Fingerprint>& expected) {
+  return ReplaceFileContents(path, FormatTimerFile(records), expected);
 }
 
 }  // namespace tavrin

@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "resources/resource_ids.h"
 #include "ui/expiry_text.h"
+#include "ui/row_description.h"
 #include "ui/texts.h"
 #include "ui/timer_dlg.h"
 
@@ -175,6 +176,7 @@ void CTimerDlg::ShowStandardSettings() {
   for (int index = 0; index < kStandardTimerCount; ++index) {
     if (m_standard[index].inUse == 1) ShowStandardRow(index);
   }
+  DescribeStandardRows();
 }
 
 void CTimerDlg::RefreshStandardSettings() {
@@ -184,6 +186,15 @@ void CTimerDlg::RefreshStandardSettings() {
     } else {
       ClearStandardRow(index);  // the editor may have taken it out of use
     }
+  }
+  DescribeStandardRows();
+}
+
+void CTimerDlg::DescribeStandardRows() {
+  // Every Start/Stop button reads the same; its description tells a screen reader whose it is.
+  for (int index = 0; index < kStandardTimerCount; ++index) {
+    GetDlgItem(kRows[index].controls.startStop)
+        .SetAccessibleDescription(StandardRowDescription(index, m_standard[index]));
   }
 }
 

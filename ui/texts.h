@@ -10,6 +10,15 @@ namespace tavrin::texts {
 // Quit.
 inline constexpr std::string_view kSaveQuestion = "データが変更されています。保存しますか?";
 inline constexpr std::string_view kSaveFailed = "timer.datを保存できませんでした。";
+inline constexpr std::string_view kSavedUnsynced =
+    "timer.datを保存しましたが、コンピューターが異常終了すると失われるおそれがあります。";
+inline constexpr std::string_view kReplaceUnreadableQuestion =
+    "timer.datは起動時に読み込めなかったファイルです。置き換えますか?";
+inline constexpr std::string_view kOverwriteChangedQuestion =
+    "timer.datは他のプログラムによって変更されています。上書きしますか?";
+
+// Start-up, once the window is shown: followed by the full path and the system's reason.
+inline constexpr std::string_view kTimerFileUnreadable = "timer.datを読み込めませんでした。";
 
 // About box.
 inline constexpr std::string_view kJumpFailed = "異常が発生しました。メモリ不足かもしれません。";
@@ -33,6 +42,14 @@ inline constexpr std::array<std::string_view, 5> kStopMessages{
     "タイマー No.5 をストップします。"};
 inline constexpr std::string_view kStartAllMessage = "全てのタイマーをスタートします。";
 inline constexpr std::string_view kStopAllMessage = "全てのタイマーをストップします。";
+// What a screen reader says of a row's Start/Stop button: "標準タイマー1: <title>, 時間 0時間5分0秒",
+// or "標準タイマー1: 未設定" for a timer not in use.
+inline constexpr std::string_view kRowDescriptionPrefix = "標準タイマー";
+inline constexpr std::string_view kRowNotConfigured = "未設定";
+inline constexpr std::string_view kHoursOfLength = "時間";
+inline constexpr std::string_view kHoursOfDay = "時";
+inline constexpr std::string_view kMinutesWord = "分";
+inline constexpr std::string_view kSecondsWord = "秒";
 
 // Standard timer editor.
 inline constexpr std::string_view kFieldsIncomplete = "値が入力されていない";

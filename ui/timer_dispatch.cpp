@@ -17,6 +17,8 @@ void CTimerDlg::OnTimer(unsigned timerId) {
     Tick();
   } else if (id == kStatusTimer) {
     ClearStatus();
+  } else if (id == kAfterShownTimer) {
+    AfterShown();
   } else {
     // kFlashTimer, and any id the program never arms.
     ToggleFlash();

@@ -91,11 +91,13 @@ bool CTimerDlg::OnInitDialog() {
   ShowStandardSettings();
   SetTimer(kTickTimer, kTickPeriodMs);
   UpdateData(false);
+  SetTimer(kAfterShownTimer, 0);
   return true;
 }
 
 bool CTimerDlg::LoadTimerData() {
-  if (LoadTimerFile(m_standard) == LoadOutcome::TooShort) {
+  m_dataFileLoad = LoadTimerFile(m_standard);
+  if (m_dataFileLoad.outcome == LoadOutcome::TooShort) {
     AfxMessageBox(kTimerFileNotFoundMessage, MB_OK);
     return false;
   }
@@ -106,6 +108,19 @@ bool CTimerDlg::LoadTimerData() {
   }
   m_dataFilePath = std::move(*path);
   return true;
+}
+
+void CTimerDlg::AfterShown() {
+  KillTimer(kAfterShownTimer);
+  TellUnreadableTimerFile();
+}
+
+// The program goes on with the defaults; the save asks before it replaces that file.
+void CTimerDlg::TellUnreadableTimerFile() {
+  if (m_dataFileLoad.outcome != LoadOutcome::Unreadable) return;
+  AfxMessageBox(std::string(texts::kTimerFileUnreadable) + "\n" + m_dataFilePath + "\n" +
+                    m_dataFileLoad.reason,
+                MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CTimerDlg::OnPaint() {
@@ -137,22 +152,50 @@ void CTimerDlg::OnCancel() {
 }
 
 // A save that fails says why and keeps the window, so the edits are not lost without a word;
-// m_modified stays 1 and the next quit asks again.
+// m_modified stays 1 and the next quit asks again. A file the program could not read at start-up,
+// or one changed elsewhere since, is replaced only when the user agrees; otherwise nothing is
+// written and the quit goes on.
 void CTimerDlg::SaveOrKeepOpen() {
-  const SaveResult saved = SaveTimerFile(m_standard, m_dataFilePath);
-  if (saved.ok) {
+  if (!MayReplaceUnreadableFile()) {
     CDialog::OnCancel();
     return;
   }
-  // The reason names the file it failed on; the path is already on its own line when that is the
-  // file itself.
-  std::string_view reason = saved.reason;
+  SaveResult saved = SaveTimerFile(m_standard, m_dataFilePath, m_dataFileLoad.contents);
+  if (saved.outcome == SaveOutcome::ChangedElsewhere) {
+    if (AfxMessageBox(texts::kOverwriteChangedQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+      CDialog::OnCancel();
+      return;
+    }
+    saved = SaveTimerFile(m_standard, m_dataFilePath);
+  }
+  switch (saved.outcome) {
+    case SaveOutcome::Written:
+      CDialog::OnCancel();
+      return;
+    case SaveOutcome::WrittenUnsynced:
+      ShowSaveProblem(texts::kSavedUnsynced, saved.reason);
+      CDialog::OnCancel();
+      return;
+    case SaveOutcome::ChangedElsewhere:  // not after a save that compares nothing
+    case SaveOutcome::Failed:
+      ShowSaveProblem(texts::kSaveFailed, saved.reason);
+      return;
+  }
+}
+
+bool CTimerDlg::MayReplaceUnreadableFile() {
+  return m_dataFileLoad.outcome != LoadOutcome::Unreadable ||
+         AfxMessageBox(texts::kReplaceUnreadableQuestion, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+// The text, the file's path and the system's reason, each on a line of its own. The reason names
+// the file it failed on; the path is already on its own line when that is the file itself.
+void CTimerDlg::ShowSaveProblem(std::string_view text, std::string_view reason) {
   if (const std::string prefix = m_dataFilePath + ": "; reason.starts_with(prefix)) {
     reason.remove_prefix(prefix.size());
   }
-  AfxMessageBox(
-      std::string(texts::kSaveFailed) + "\n" + m_dataFilePath + "\n" + std::string(reason),
-      MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(std::string(text) + "\n" + m_dataFilePath + "\n" + std::string(reason),
+                MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace tavrin

@@ -16,11 +16,13 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/timer.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "ui/timer_clock.h"
+#include "storage/timer_file.h"
 
 namespace tavrin {
 
@@ -41,7 +43,13 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OnPaint();
   platform::IconHandle OnQueryDragIcon();
   bool LoadTimerData();  // false when start-up has to end the program
+  // The start-up steps that need the window on screen, run once from kAfterShownTimer: each tells
+  // or asks the user something about the start. Add a step here, in the order the user sees them.
+  void AfterShown();
+  void TellUnreadableTimerFile();
   void SaveOrKeepOpen();
+  bool MayReplaceUnreadableFile();
+  void ShowSaveProblem(std::string_view text, std::string_view reason);
 
   // --- about box (about_dlg.cpp) ---
   void OnSysCommand(unsigned nID, std::intptr_t lParam);
@@ -85,6 +93,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void AfterStandardStop(int index);  // then the bar and the buttons below the rows
   void ShowStandardRow(int index);
   void ClearStandardRow(int index);
+  void DescribeStandardRows();  // the rows' buttons tell a screen reader their row and timer
 
   // --- standard timer editor command (standard_edit_dlg.cpp) ---
   void OnEditStandard();
@@ -115,6 +124,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   Flag m_statusShown = 0;
   Flag m_modified = 0;
   std::string m_dataFilePath;
+  LoadResult m_dataFileLoad;  // what start-up found in the file, which the save checks against
   Cp932Text m_entryTitle;
   std::int32_t m_entryHours = 0;
   std::int32_t m_entryMinutes = 0;

@@ -13,9 +13,11 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "platform/accessible_name.h"
 #include "platform/qt/entry_validator.h"
 #include "platform/qt/icons.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/radio_focus.h"
 #include "platform/qt/up_down.h"
 
 namespace tavrin::qt {
@@ -80,19 +82,8 @@ QStyle* SharedRadioButtonStyle() {
 }  // namespace
 
 QString StaticDisplayText(std::string_view text, Ampersands ampersands) {
-  const QString raw = ToQString(text);
-  if (ampersands == Ampersands::Literal) return raw;
-  QString shown;
-  shown.reserve(raw.size());
-  for (qsizetype i = 0; i < raw.size(); ++i) {
-    if (raw[i] != u'&') {
-      shown += raw[i];
-    } else if (i + 1 < raw.size() && raw[i + 1] == u'&') {
-      shown += u'&';
-      ++i;
-    }
-  }
-  return shown;
+  if (ampersands == Ampersands::Literal) return ToQString(text);
+  return ToQString(platform::WithoutMnemonics(text));
 }
 
 QWidget* ControlBuilder::Build(const ControlTemplate& control) {
@@ -218,6 +209,7 @@ QButtonGroup* ControlBuilder::CurrentRadioGroup() {
   if (radioGroup_ == nullptr || radioGroupOf_ != group_) {
     radioGroup_ = new QButtonGroup(&dialog_);
     radioGroup_->setExclusive(true);
+    TabToCheckedButton(*radioGroup_);
     radioGroupOf_ = group_;
   }
   return radioGroup_;

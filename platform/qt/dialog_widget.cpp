@@ -35,7 +35,7 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
   // Only a right click on the background (labels and frames let clicks through) opens the
-  // system menu; a control's own area and the menu key do not.
+  // system menu here; a control's own area does not. The menu key is the window's shortcut.
   if (event->reason() != QContextMenuEvent::Mouse || childAt(event->pos()) != nullptr) {
     event->ignore();
     return;

@@ -8,12 +8,14 @@
 #include <QUrl>
 #include <ctime>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/blink_limiter.h"
 #include "platform/qt/clocks.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/time_change_watcher.h"
+#include "platform/qt/quit_signals.h"
 
 namespace tavrin::qt {
 namespace {
@@ -55,9 +57,12 @@ QtPlatform::QtPlatform(int& argc, char** argv)
   blinkLimiter_ = std::make_unique<CursorBlinkLimiter>();
   timeWatcher_ = std::make_unique<TimeChangeWatcher>([this] { TellTimeChange(); },
                                                      TimeChangeWatcher::Sources{});
+  quitSignals_ = std::make_unique<QuitSignals>();
+  InstallAccessibleInterfaces();
 }
 
 QtPlatform::~QtPlatform() {
+  quitSignals_.reset();
   timeWatcher_.reset();
   blinkLimiter_.reset();
   QCoreApplication::removeTranslator(translator_.get());

@@ -1,7 +1,8 @@
 // The Qt 6 backend as a whole: it owns the QApplication, makes a QtWindow for each dialog, shows
 // message boxes, reads the local clock and hands addresses to the desktop's URL handler. It keeps
 // the desktop's animations and, after a while without typing, the cursor blink off, so that an
-// idle window does not wake the program. The program installs it with InstallPlatform.
+// idle window does not wake the program. Termination signals and the session's logout reach the
+// main window as its close command (QuitSignals). The program installs it with InstallPlatform.
 #pragma once
 
 #include <QPointer>
@@ -21,6 +22,7 @@ namespace tavrin::qt {
 
 class CursorBlinkLimiter;
 class TimeChangeWatcher;
+class QuitSignals;
 
 class QtPlatform : public platform::Platform {
  public:
@@ -56,6 +58,7 @@ class QtPlatform : public platform::Platform {
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<CursorBlinkLimiter> blinkLimiter_;
+  std::unique_ptr<QuitSignals> quitSignals_;
   QString applicationName_;
   std::unique_ptr<TimeChangeWatcher> timeWatcher_;
   std::vector<OpenWindow> windows_;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/control_builder.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/entry_validator.h"
@@ -89,6 +90,9 @@ void QtWindow::BuildControls() {
     controls_.push_back({&control, builder.Build(control), std::string(control.text)});
     if (control.id != platform::kNoControlId) byId_.emplace(control.id, controls_.size() - 1);
   }
+  for (std::size_t index = 0; index < controls_.size(); ++index) {
+    ApplyAccessibility(*controls_[index].widget, template_, index);
+  }
   ChainTabOrder();
   for (const Entry& entry : controls_) Wire(entry);
   followFocus_ = QObject::connect(qApp, &QApplication::focusChanged, dialog_,
@@ -155,10 +159,16 @@ void QtWindow::BuildSystemMenu() {
   systemMenu_->addSeparator();
   QObject::connect(systemMenu_, &QMenu::triggered, dialog_,
                    [this](QAction* action) { ChooseSystemMenuItem(action->data().toUInt()); });
-  auto* altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), dialog_);
-  altSpace->setContext(Qt::WindowShortcut);
-  QObject::connect(altSpace, &QShortcut::activated, dialog_,
-                   [this] { SystemMenuRequested(dialog_->mapToGlobal(QPoint(0, 0))); });
+  // Alt+Space, and the menu key or Shift+F10 where the desktop keeps Alt+Space for its own menu;
+  // the menu opens at the window's top left.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::ALT | Qt::Key_Space), QKeySequence(Qt::Key_Menu),
+        QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+    auto* shortcut = new QShortcut(keys, dialog_);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, dialog_,
+                     [this] { SystemMenuRequested(dialog_->mapToGlobal(QPoint(0, 0))); });
+  }
 }
 
 void QtWindow::ChooseSystemMenuItem(unsigned command) {
@@ -290,6 +300,12 @@ void QtWindow::SetFocus(int id) {
   // A field that gets the focus this way has its text selected, ready to be typed over.
   entry->widget->setFocus(entry->tmpl->kind == ControlKind::Edit ? Qt::TabFocusReason
                                                                  : Qt::OtherFocusReason);
+}
+
+void QtWindow::SetAccessibleDescription(int id, std::string_view text) {
+  if (const Entry* entry = Find(id, "SetAccessibleDescription")) {
+    entry->widget->setAccessibleDescription(ToQString(text));
+  }
 }
 
 void QtWindow::SetProgressRange(int id, std::int32_t lower, std::int32_t upper) {

@@ -49,6 +49,7 @@ class QtWindow final : public platform::Window, private DialogHost {
   void SetCheck(int id, int state) override;
   int GetCheck(int id) const override;
   void SetFocus(int id) override;
+  void SetAccessibleDescription(int id, std::string_view text) override;
   void SetProgressRange(int id, std::int32_t lower, std::int32_t upper) override;
   void SetProgressPos(int id, std::int32_t pos) override;
   void SetUpDownRange(int id, int lower, int upper) override;

@@ -11,13 +11,15 @@
 #include <cstdint>
 
 #include "platform/data_exchange.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/qt_text.h"
 
 namespace tavrin::qt {
 namespace {
 
-constexpr int kFirstRepeatMs = 500;  // holding an arrow steps again after this
-constexpr int kRepeatMs = 50;        // and then this often
+constexpr int kFirstRepeatMs = 500;                 // holding an arrow steps again after this
+constexpr int kRepeatMs = 50;                       // and then this often
+constexpr char kUpDownProperty[] = "tavrinUpDown";  // on the buddy: the up-down that steps it
 
 }  // namespace
 
@@ -27,9 +29,17 @@ UpDownControl::UpDownControl(QLineEdit* buddy, UpDownOptions options, QWidget* p
   repeat_.setTimerType(Qt::CoarseTimer);
   connect(&repeat_, &QTimer::timeout, this, [this] { Repeat(); });
   if (buddy_ == nullptr) return;
+  buddy_->setProperty(kUpDownProperty, QVariant::fromValue(static_cast<QObject*>(this)));
   if (options_.arrowKeys) buddy_->installEventFilter(this);
   // The position follows the buddy's text whenever that holds a whole number in the range.
-  connect(buddy_, &QLineEdit::textChanged, this, [this] { ReadBuddy(); });
+  connect(buddy_, &QLineEdit::textChanged, this, [this] {
+    ReadBuddy();
+    if (buddy_ != nullptr) ReportSpinValueChanged(*buddy_);
+  });
+}
+
+UpDownControl* UpDownControl::Of(const QLineEdit& buddy) {
+  return qobject_cast<UpDownControl*>(buddy.property(kUpDownProperty).value<QObject*>());
 }
 
 void UpDownControl::SetRange(int lower, int upper) {
@@ -54,7 +64,15 @@ void UpDownControl::Step(int direction) {
   std::int64_t next = static_cast<std::int64_t>(position_) + delta;
   if (next > high) next = options_.wrap ? low : high;
   if (next < low) next = options_.wrap ? high : low;
-  position_ = static_cast<int>(next);
+  Show(static_cast<int>(next));
+}
+
+void UpDownControl::SetPosition(int position) {
+  Show(std::clamp(position, std::min(lower_, upper_), std::max(lower_, upper_)));
+}
+
+void UpDownControl::Show(int position) {
+  position_ = position;
   if (options_.writeBuddy && writeBuddy_) writeBuddy_(QString::number(position_));
 }
 

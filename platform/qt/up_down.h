@@ -29,6 +29,9 @@ class UpDownControl : public QWidget {
 
   UpDownControl(QLineEdit* buddy, UpDownOptions options, QWidget* parent);
 
+  // The up-down that steps this field, or nullptr.
+  static UpDownControl* Of(const QLineEdit& buddy);
+
   void SetRange(int lower, int upper);
   int Lower() const { return lower_; }
   int Upper() const { return upper_; }
@@ -38,6 +41,8 @@ class UpDownControl : public QWidget {
 
   // One step as the up arrow (+1) or the down arrow (-1) gives it.
   void Step(int direction);
+  // A position chosen outright (by assistive technology), kept within the range.
+  void SetPosition(int position);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,6 +55,7 @@ class UpDownControl : public QWidget {
 
   QRect ArrowRect(Arrow arrow) const;
   void ReadBuddy();
+  void Show(int position);
   void Repeat();
 
   QPointer<QLineEdit> buddy_;

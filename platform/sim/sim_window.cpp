@@ -34,6 +34,7 @@ SimWindow::SimWindow(SimPlatform& platform, const platform::DialogTemplate& tmpl
     Control control;
     control.tmpl = &c;
     control.text = std::string(c.text);
+    control.description = std::string(c.accessibleDescription);
     if (c.kind == ControlKind::UpDown) control.rangeUpper = 0;
     if (c.id != platform::kNoControlId) byId_.emplace(c.id, controls_.size());
     controls_.push_back(std::move(control));
@@ -215,6 +216,12 @@ void SimWindow::SetFocus(int id) {
   At(id);
   focus_ = id;
 }
+
+void SimWindow::SetAccessibleDescription(int id, std::string_view text) {
+  At(id).description = std::string(text);
+}
+
+const std::string& SimWindow::AccessibleDescription(int id) const { return At(id).description; }
 
 void SimWindow::SetProgressRange(int id, std::int32_t lower, std::int32_t upper) {
   Control& c = At(id);

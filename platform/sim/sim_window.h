@@ -41,6 +41,7 @@ class SimWindow : public platform::Window {
   bool IsShown() const { return shown_; }
   bool IsFlashed() const { return flashed_; }
   int Focus() const { return focus_; }
+  const std::string& AccessibleDescription(int id) const;
   std::pair<std::int32_t, std::int32_t> ProgressRange(int id) const;
   std::int32_t ProgressPos(int id) const;
   std::pair<int, int> UpDownRange(int id) const;
@@ -58,6 +59,7 @@ class SimWindow : public platform::Window {
   void SetCheck(int id, int state) override;
   int GetCheck(int id) const override;
   void SetFocus(int id) override;
+  void SetAccessibleDescription(int id, std::string_view text) override;
   void SetProgressRange(int id, std::int32_t lower, std::int32_t upper) override;
   void SetProgressPos(int id, std::int32_t pos) override;
   void SetUpDownRange(int id, int lower, int upper) override;
@@ -86,6 +88,7 @@ class SimWindow : public platform::Window {
   struct Control {
     const platform::ControlTemplate* tmpl = nullptr;
     std::string text;
+    std::string description;  // for screen readers; the template's until the program sets one
     bool enabled = true;
     int check = 0;
     std::int32_t rangeLower = 0, rangeUpper = 100, pos = 0;

@@ -73,9 +73,9 @@ no_window_for() {
   ! wait_window "$name" "$seconds" >/dev/null
 }
 
-# wait_exit: the program ends by itself with status 0 within 10 seconds.
+# wait_exit [STATUS]: the program ends by itself within 10 seconds, with status 0 or STATUS.
 wait_exit() {
-  local waited=0
+  local expected=${1:-0} waited=0
   while kill -0 "$pid" 2>/dev/null; do
     [ "$waited" -lt 100 ] || fail "the program did not end"
     sleep 0.1
@@ -84,7 +84,7 @@ wait_exit() {
   local status=0
   wait "$pid" || status=$?
   pid=
-  [ "$status" -eq 0 ] || fail "exit status $status"
+  [ "$status" -eq "$expected" ] || fail "exit status $status, not $expected"
 }
 
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
@@ -130,6 +130,24 @@ default_file_with_b() {
 }
 
 readonly MAIN_W=334 MAIN_H=215 EDIT_W=321 EDIT_H=185
+
+# In the editor, No.2 becomes "abc", 時間, 0:3:0, in use; OK.
+edit_row_two() {
+  local main=$1 editor
+  click "$main" $MAIN_W $MAIN_H 175 190 45 15            # 編集
+  editor=$(wait_window 標準タイマーの編集) || fail "the editor did not open"
+  type_into "$editor" $EDIT_W $EDIT_H 5 45 85 15 "abc"   # row 2 title
+  click "$editor" $EDIT_W $EDIT_H 130 50 25 10           # 時間
+  type_into "$editor" $EDIT_W $EDIT_H 160 45 20 15 "0"
+  type_into "$editor" $EDIT_W $EDIT_H 190 45 20 15 "3"
+  type_into "$editor" $EDIT_W $EDIT_H 220 45 20 15 "0"
+  click "$editor" $EDIT_W $EDIT_H 255 50 25 10           # する
+  shot editor
+  click "$editor" $EDIT_W $EDIT_H 210 165 50 14          # OK
+  wait_gone 標準タイマーの編集 || fail "the editor stayed open"
+}
+
+row_two_file() { default_file_with_b 'Ba=abc\r\nBb=222\r\nBc=180\r\nBd=TRUE\r\n'; }
 
 case "$scenario" in
   startup)
@@ -185,26 +203,44 @@ case "$scenario" in
     wait_exit
     ;;
 
+  keyboard_timer)
+    # The simple timer's road by keyboard alone: the focus starts on No.1's スタート; Tab passes
+    # the other row buttons, 一括スタート and 編集 (一括ストップ is disabled) to the title.
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    sleep 0.3
+    key "$main" Tab Tab Tab Tab Tab Tab Tab
+    xdotool type --delay 40 "tea"
+    # Tab lands on the checked 時刻; the right arrow moves to 時間 and checks it.
+    xdotool key --delay 50 Tab Right Tab
+    xdotool type --delay 40 "0"
+    xdotool key --delay 50 Tab
+    xdotool type --delay 40 "0"
+    xdotool key --delay 50 Tab
+    xdotool type --delay 40 "3"
+    shot keyboard_entries
+    xdotool key --delay 50 Tab Return                      # スタート
+    started=$(date +%s%N)
+    alert=$(wait_window tavrin 10) || fail "no alert within 10 seconds: 時間 was not chosen"
+    elapsed=$((($(date +%s%N) - started) / 1000000))
+    shot keyboard_alert
+    [ "$elapsed" -ge 2000 ] && [ "$elapsed" -le 6000 ] || fail "the alert came after ${elapsed} ms"
+    key "$alert" Return
+    wait_gone tavrin || fail "the alert did not close"
+    key "$main" Escape
+    wait_exit
+    ;;
+
   standard_editor)
     start
     main=$(wait_window Tavrin) || fail "the main window did not appear"
-    click "$main" $MAIN_W $MAIN_H 175 190 45 15            # 編集
-    editor=$(wait_window 標準タイマーの編集) || fail "the editor did not open"
-    type_into "$editor" $EDIT_W $EDIT_H 5 45 85 15 "abc"   # row 2 title
-    click "$editor" $EDIT_W $EDIT_H 130 50 25 10           # 時間
-    type_into "$editor" $EDIT_W $EDIT_H 160 45 20 15 "0"
-    type_into "$editor" $EDIT_W $EDIT_H 190 45 20 15 "3"
-    type_into "$editor" $EDIT_W $EDIT_H 220 45 20 15 "0"
-    click "$editor" $EDIT_W $EDIT_H 255 50 25 10           # する
-    shot editor
-    click "$editor" $EDIT_W $EDIT_H 210 165 50 14          # OK
-    wait_gone 標準タイマーの編集 || fail "the editor stayed open"
+    edit_row_two "$main"
     click "$main" $MAIN_W $MAIN_H 255 195 45 14            # 終了
     question=$(wait_window tavrin) || fail "no save question"
     shot question
     key "$question" alt+y
     wait_exit
-    cmp -s "$work/timer.dat" <(default_file_with_b 'Ba=abc\r\nBb=222\r\nBc=180\r\nBd=TRUE\r\n') || {
+    cmp -s "$work/timer.dat" <(row_two_file) || {
       od -c "$work/timer.dat" | head -20 >&2
       fail "timer.dat does not hold No.2"
     }
@@ -234,11 +270,37 @@ case "$scenario" in
     shot folder_failed
     no_window_for Tavrin 1 || fail "the main window was shown"
     key "$box" Return
-    status=0
-    wait "$pid" || status=$?
-    pid=
-    [ "$status" -eq 1 ] || fail "exit status $status after the folder failed"
+    wait_exit 1
     [ "$(ls -A "$work")" = xdg ] || fail "the current folder got $(ls -A "$work")"
+    ;;
+
+  sigterm)
+    # Without edits the signal quits at once, as the close box does.
+    start
+    wait_window Tavrin >/dev/null || fail "the main window did not appear"
+    kill -TERM "$pid"
+    wait_exit
+    cmp -s "$work/timer.dat" <(default_file) || fail "a quit without edits changed timer.dat"
+    # With an unsaved edit it asks; はい writes the edit.
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    edit_row_two "$main"
+    kill -TERM "$pid"
+    question=$(wait_window tavrin) || fail "SIGTERM brought no save question"
+    shot question
+    key "$question" alt+y
+    wait_exit
+    cmp -s "$work/timer.dat" <(row_two_file) || fail "はい after SIGTERM did not save the edit"
+    # A second signal while the question is open ends the program at once, saving nothing.
+    default_file >"$work/timer.dat"
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    edit_row_two "$main"
+    kill -TERM "$pid"
+    wait_window tavrin >/dev/null || fail "SIGTERM brought no save question"
+    kill -TERM "$pid"
+    wait_exit 143
+    cmp -s "$work/timer.dat" <(default_file) || fail "the second SIGTERM changed timer.dat"
     ;;
 
   *)

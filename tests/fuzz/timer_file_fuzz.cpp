@@ -104,7 +104,7 @@ void CheckSaveReadsBack(const StandardTimers& records) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static ScratchFile scratch;
   StandardTimers records;
-  const LoadOutcome outcome = tavrin::LoadTimerFile(records, scratch.Write(data, size));
+  const LoadOutcome outcome = tavrin::LoadTimerFile(records, scratch.Write(data, size)).outcome;
   Check(outcome == LoadOutcome::Loaded || outcome == LoadOutcome::TooShort,
         "an existing regular file is loaded or too short");
   if (outcome == LoadOutcome::Loaded) {

@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include "platform/qt/qt_text.h"
+#include "resources/dialogs.h"
+#include "resources/resource_ids.h"
 #include "tests/qt/qt_test_support.h"
 
 namespace tavrin::qt::test {
@@ -160,6 +162,28 @@ TEST_F(SystemMenuTest, AltSpaceOpensIt) {
   Menu().close();
 }
 
+TEST_F(SystemMenuTest, MenuKeyAndShiftF10OpenItAtTheTopLeftAndItsLastItemOpensTheAboutBox) {
+  const QPoint topLeft = window_->Widget()->mapToGlobal(QPoint(0, 0));
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+    for (int from : {probe::kOther, probe::kTitle, probe::kList}) {
+      events_.sysCommands.clear();
+      // The offscreen platform does not hand the activation back when the menu closes.
+      window_->Widget()->activateWindow();
+      ASSERT_TRUE(SpinUntil([this] { return QApplication::activeWindow() == window_->Widget(); }));
+      window_->Control(from)->setFocus();
+      QTest::keyClick(window_->Control(from), key, modifiers);
+      ASSERT_TRUE(SpinUntil([this] { return MenuIsOpen(); })) << key << " from " << from;
+      EXPECT_EQ(Menu().pos(), topLeft);
+      QTest::keyClick(&Menu(), Qt::Key_Up);  // from the top round to the last item
+      QTest::keyClick(&Menu(), Qt::Key_Return);
+      ASSERT_TRUE(SpinUntil([this] { return !events_.sysCommands.empty(); }));
+      EXPECT_EQ(events_.sysCommands, std::vector<unsigned>{kAbout});
+    }
+  }
+  EXPECT_EQ(window_->GetText(probe::kTitle), "");
+}
+
 TEST_F(SystemMenuTest, RightClickOnTheBackgroundOpensItButNotOnAControl) {
   QWidget* dialog = window_->Widget();
   QWidget* button = window_->Control(probe::kApply);
@@ -197,6 +221,93 @@ TEST(SystemMenuWithoutMinimizeTest, GreysMinimizeOutWhereTheWindowHasNoMinimizeB
   auto window = MakeWindow(kBox, events);
   ASSERT_FALSE(window->SystemMenu()->actions().isEmpty());
   EXPECT_FALSE(window->SystemMenu()->actions().front()->isEnabled());
+}
+
+}  // namespace
+}  // namespace tavrin::qt::test
+
+namespace tavrin::qt::test {
+namespace {
+
+// --- radio groups ------------------------------------------------------------------------------
+
+// Tab or Shift+Tab from a control next to a radio group, with one of its buttons checked.
+struct RadioTabCase {
+  const char* name;
+  const platform::DialogTemplate& (*dialog)();
+  int from;
+  bool backwards;  // Shift+Tab
+  int checked;
+  int other;
+};
+
+void PrintTo(const RadioTabCase& c, std::ostream* os) { *os << c.name; }
+
+namespace mainids = ids::main;
+namespace editids = ids::edit;
+
+const RadioTabCase kRadioTabCases[] = {
+    {"MainClockChecked", resources::MainDialogTemplate, mainids::kEntryTitle, false,
+     mainids::kClockTimeRadio, mainids::kDurationRadio},
+    {"MainDurationChecked", resources::MainDialogTemplate, mainids::kEntryTitle, false,
+     mainids::kDurationRadio, mainids::kClockTimeRadio},
+    {"MainBackClock", resources::MainDialogTemplate, mainids::kEntryHours, true,
+     mainids::kClockTimeRadio, mainids::kDurationRadio},
+    {"MainBackDuration", resources::MainDialogTemplate, mainids::kEntryHours, true,
+     mainids::kDurationRadio, mainids::kClockTimeRadio},
+    {"EditorModeClock", resources::StandardEditDialogTemplate, editids::kEditRows[1].title, false,
+     editids::kEditRows[1].clock, editids::kEditRows[1].duration},
+    {"EditorModeDuration", resources::StandardEditDialogTemplate, editids::kEditRows[1].title,
+     false, editids::kEditRows[1].duration, editids::kEditRows[1].clock},
+    {"EditorUseYes", resources::StandardEditDialogTemplate, editids::kEditRows[1].seconds, false,
+     editids::kEditRows[1].use, editids::kEditRows[1].notUse},
+    {"EditorUseNo", resources::StandardEditDialogTemplate, editids::kEditRows[1].seconds, false,
+     editids::kEditRows[1].notUse, editids::kEditRows[1].use},
+    {"EditorBackUseNo", resources::StandardEditDialogTemplate, editids::kEditRows[2].title, true,
+     editids::kEditRows[1].notUse, editids::kEditRows[1].use},
+    {"EditorBackModeDuration", resources::StandardEditDialogTemplate, editids::kEditRows[1].hours,
+     true, editids::kEditRows[1].duration, editids::kEditRows[1].clock},
+    {"EditorLastRowBackUseNo", resources::StandardEditDialogTemplate, editids::kOk, true,
+     editids::kEditRows[4].notUse, editids::kEditRows[4].use},
+};
+
+class RadioTabTest : public ::testing::TestWithParam<RadioTabCase> {
+ protected:
+  RecordingEvents events_;
+};
+
+TEST_P(RadioTabTest, LandsOnTheCheckedButton) {
+  const RadioTabCase& c = GetParam();
+  auto window = MakeWindow(c.dialog(), events_);
+  window->SetCheck(c.other, platform::BST_CHECKED);  // the program changes its mind once
+  window->SetCheck(c.checked, platform::BST_CHECKED);
+  ShowAndActivate(*window);
+  window->Control(c.from)->setFocus();
+  QTest::keyClick(window->Control(c.from), c.backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                  c.backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  EXPECT_EQ(QApplication::focusWidget(), window->Control(c.checked));
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, RadioTabTest, ::testing::ValuesIn(kRadioTabCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RadioArrowTest, ArrowsMoveAndCheckWithinTheGroupAndTabFollows) {
+  RecordingEvents events;
+  auto window = MakeWindow(resources::MainDialogTemplate(), events);
+  window->SetCheck(mainids::kClockTimeRadio, platform::BST_CHECKED);
+  ShowAndActivate(*window);
+  QWidget* clock = window->Control(mainids::kClockTimeRadio);
+  clock->setFocus();
+  QTest::keyClick(clock, Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), window->Control(mainids::kDurationRadio));
+  EXPECT_EQ(window->GetCheck(mainids::kDurationRadio), platform::BST_CHECKED);
+  EXPECT_EQ(window->GetCheck(mainids::kClockTimeRadio), platform::BST_UNCHECKED);
+  EXPECT_EQ(events.Count(platform::Notification::Clicked, mainids::kDurationRadio), 1);
+  // Out of the group and back: Tab comes back to the button now checked.
+  QWidget* hours = window->Control(mainids::kEntryHours);
+  hours->setFocus();
+  QTest::keyClick(hours, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), window->Control(mainids::kDurationRadio));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(ReplaceFileContentsTest, ReplacesAndKeepsThePermissionBits) {
   WriteBytes(file, kOld);
   ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
   const SaveResult result = ReplaceFileContents(file, kNew);
-  ASSERT_TRUE(result.ok) << result.reason;
+  ASSERT_TRUE(result.ok()) << result.reason;
   EXPECT_EQ(ReadBytes(file), kNew);
   EXPECT_EQ(ModeOf(file), 0640u);
   ExpectAlone(folder);
@@ -57,7 +57,7 @@ TEST(ReplaceFileContentsTest, KeepsTheOwnerWhereItMay) {
   const fs::path file = folder / "timer.dat";
   WriteBytes(file, kOld);
   testing_files::ChownToUnprivilegedUser(file);
-  ASSERT_TRUE(ReplaceFileContents(file, kNew).ok);
+  ASSERT_TRUE(ReplaceFileContents(file, kNew).ok());
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 65534u);
@@ -65,7 +65,7 @@ TEST(ReplaceFileContentsTest, KeepsTheOwnerWhereItMay) {
 
 TEST(ReplaceFileContentsTest, CreatesTheFileWhenItIsGone) {
   TempFolder folder;
-  ASSERT_TRUE(ReplaceFileContents(folder / "timer.dat", kNew).ok);
+  ASSERT_TRUE(ReplaceFileContents(folder / "timer.dat", kNew).ok());
   EXPECT_EQ(ReadBytes(folder / "timer.dat"), kNew);
   ExpectAlone(folder);
 }
@@ -75,7 +75,7 @@ TEST(ReplaceFileContentsTest, FollowsASymbolicLinkAndKeepsIt) {
   fs::create_directory(folder / "real");
   WriteBytes(folder / "real" / "data", kOld);
   fs::create_symlink("real/data", folder / "timer.dat");
-  ASSERT_TRUE(ReplaceFileContents(folder / "timer.dat", kNew).ok);
+  ASSERT_TRUE(ReplaceFileContents(folder / "timer.dat", kNew).ok());
   EXPECT_TRUE(fs::is_symlink(folder / "timer.dat"));
   EXPECT_EQ(fs::read_symlink(folder / "timer.dat"), "real/data");
   EXPECT_EQ(ReadBytes(folder / "real" / "data"), kNew);
@@ -86,7 +86,7 @@ TEST(ReplaceFileContentsTest, ReportsALoopOfLinks) {
   TempFolder folder;
   fs::create_symlink("timer.dat", folder / "timer.dat");
   const SaveResult result = ReplaceFileContents(folder / "timer.dat", kNew);
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.ok());
   EXPECT_TRUE(fs::is_symlink(folder / "timer.dat"));
 }
 
@@ -94,7 +94,7 @@ TEST(ReplaceFileContentsTest, ReportsAFolderWhereTheFileShouldBe) {
   TempFolder folder;
   fs::create_directory(folder / "timer.dat");
   const SaveResult result = ReplaceFileContents(folder / "timer.dat", kNew);
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.ok());
   EXPECT_NE(result.reason.find("timer.dat"), std::string::npos) << result.reason;
   EXPECT_TRUE(fs::is_directory(folder / "timer.dat"));
   ExpectAlone(folder);
@@ -108,7 +108,7 @@ TEST(ReplaceFileContentsTest, ReportsARemovedFolder) {
     WriteBytes(file, kOld);
   }
   const SaveResult result = ReplaceFileContents(file, kNew);
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.ok());
   EXPECT_NE(result.reason.find("No such file"), std::string::npos) << result.reason;
   EXPECT_FALSE(fs::exists(file.parent_path()));
 }
@@ -122,7 +122,7 @@ TEST(ReplaceFileContentsTest, AFullDiskLeavesTheOldFileWhole) {
     const rlimit limit{20, 20};  // more than the old contents, less than the new
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
     const SaveResult result = ReplaceFileContents(file, kNew);
-    return !result.ok && result.reason.find("too large") != std::string::npos ? 0 : 1;
+    return !result.ok() && result.reason.find("too large") != std::string::npos ? 0 : 1;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadBytes(file), kOld);
@@ -131,14 +131,10 @@ TEST(ReplaceFileContentsTest, AFullDiskLeavesTheOldFileWhole) {
 
 TEST(ReplaceFileContentsTest, RefusesAReadOnlyFile) {
   TempFolder folder;
-  folder.GiveToUnprivilegedUser();
-  const fs::path file = folder / "timer.dat";
-  WriteBytes(file, kOld);
-  testing_files::ChownToUnprivilegedUser(file);
-  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const fs::path file = testing_files::UnprivilegedFile(folder, "timer.dat", kOld, 0444);
   const int status = RunUnprivileged([&file] {
     const SaveResult result = ReplaceFileContents(file, kNew);
-    return !result.ok && result.reason.find("Permission denied") != std::string::npos ? 0 : 1;
+    return !result.ok() && result.reason.find("Permission denied") != std::string::npos ? 0 : 1;
   });
   if (status == testing_files::kCannotDropPrivileges) GTEST_SKIP() << "cannot drop root";
   EXPECT_EQ(status, 0);
@@ -155,7 +151,7 @@ TEST(ReplaceFileContentsTest, WritesInPlaceWhenTheFolderTakesNoNewFile) {
   testing_files::ChownToUnprivilegedUser(file);
   ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
   const int status =
-      RunUnprivileged([&file] { return ReplaceFileContents(file, kOld).ok ? 0 : 1; });
+      RunUnprivileged([&file] { return ReplaceFileContents(file, kOld).ok() ? 0 : 1; });
   if (status == testing_files::kCannotDropPrivileges) GTEST_SKIP() << "cannot drop root";
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadBytes(file), kOld);
@@ -164,14 +160,10 @@ TEST(ReplaceFileContentsTest, WritesInPlaceWhenTheFolderTakesNoNewFile) {
 
 TEST(ReplaceFileContentsTest, AReadOnlyFolderAndFileAreReported) {
   TempFolder folder;
-  folder.GiveToUnprivilegedUser();
-  const fs::path file = folder / "timer.dat";
-  WriteBytes(file, kOld);
-  testing_files::ChownToUnprivilegedUser(file);
-  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const fs::path file = testing_files::UnprivilegedFile(folder, "timer.dat", kOld, 0444);
   ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
   const int status =
-      RunUnprivileged([&file] { return ReplaceFileContents(file, kNew).ok ? 1 : 0; });
+      RunUnprivileged([&file] { return ReplaceFileContents(file, kNew).ok() ? 1 : 0; });
   if (status == testing_files::kCannotDropPrivileges) GTEST_SKIP() << "cannot drop root";
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadBytes(file), kOld);
@@ -212,10 +204,10 @@ TEST(ReplaceFileContentsTest, AKilledSaveLeavesTheOldOrTheNewFile) {
 
 TEST(WriteNewFileTest, WritesOnlyWhereNothingExists) {
   TempFolder folder;
-  ASSERT_TRUE(WriteNewFile(folder / "timer.dat", kNew).ok);
+  ASSERT_TRUE(WriteNewFile(folder / "timer.dat", kNew).ok());
   EXPECT_EQ(ReadBytes(folder / "timer.dat"), kNew);
   const SaveResult again = WriteNewFile(folder / "timer.dat", kOld);
-  EXPECT_FALSE(again.ok);
+  EXPECT_FALSE(again.ok());
   EXPECT_NE(again.reason.find("exists"), std::string::npos) << again.reason;
   EXPECT_EQ(ReadBytes(folder / "timer.dat"), kNew);
 }

@@ -64,6 +64,16 @@ void ChownToUnprivilegedUser(const fs::path& path) {
   }
 }
 
+fs::path UnprivilegedFile(const TempFolder& folder, std::string_view name, std::string_view bytes,
+                          unsigned mode) {
+  folder.GiveToUnprivilegedUser();
+  const fs::path file = folder / name;
+  WriteBytes(file, bytes);
+  ChownToUnprivilegedUser(file);
+  fs::permissions(file, static_cast<fs::perms>(mode));
+  return file;
+}
+
 int RunInChild(const std::function<int()>& body) {
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");

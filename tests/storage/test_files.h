@@ -52,6 +52,11 @@ std::string ReadBytes(const fs::path& file);
 void WriteBytes(const fs::path& file, std::string_view bytes);
 void ChownToUnprivilegedUser(const fs::path& path);
 
+// Hands folder to the unprivileged user and makes the file name in it, with these bytes and
+// permission bits, that user's own; returns its path.
+fs::path UnprivilegedFile(const TempFolder& folder, std::string_view name, std::string_view bytes,
+                          unsigned mode);
+
 // Exit status of a child that could not give up root.
 inline constexpr int kCannotDropPrivileges = 125;
 

@@ -69,7 +69,7 @@ StandardTimers Load(const std::string& bytes, LoadOutcome expected = LoadOutcome
   TempFolder folder;
   WriteBytes(folder / "timer.dat", bytes);
   StandardTimers records;
-  EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat"), expected);
+  EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat").outcome, expected);
   return records;
 }
 
@@ -102,7 +102,7 @@ TEST(LoadTimerFileTest, LeavesRunStateAlone) {
   records[1].running = 1;
   records[1].runLength = 100;
   records[1].remaining = 42;
-  ASSERT_EQ(LoadTimerFile(records, folder / "timer.dat"), LoadOutcome::Loaded);
+  ASSERT_EQ(LoadTimerFile(records, folder / "timer.dat").outcome, LoadOutcome::Loaded);
   EXPECT_EQ(records[1].running, 1);
   EXPECT_EQ(records[1].runLength, 100);
   EXPECT_EQ(records[1].remaining, 42);
@@ -137,7 +137,7 @@ TEST(LoadTimerFileTest, ShortFilesAreReportedAndLeftUnchanged) {
     TempFolder folder;
     WriteBytes(folder / "timer.dat", bytes);
     StandardTimers records = MixedRecords();
-    EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat"), LoadOutcome::TooShort);
+    EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat").outcome, LoadOutcome::TooShort);
     EXPECT_EQ(records, MixedRecords());
     EXPECT_EQ(ReadBytes(folder / "timer.dat"), bytes);
   }
@@ -147,7 +147,7 @@ TEST(LoadTimerFileTest, CreatesTheDefaultFileWhenThereIsNone) {
   TempFolder folder;
   StandardTimers records = MixedRecords();
   records[0].title = Cp932Text::FromBytes("kept");
-  EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat"), LoadOutcome::Created);
+  EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat").outcome, LoadOutcome::Created);
   EXPECT_EQ(ReadBytes(folder / "timer.dat"), kDefaultFile);
   for (const StandardTimer& timer : records) {
     EXPECT_EQ(timer.inUse, 0);
@@ -157,7 +157,7 @@ TEST(LoadTimerFileTest, CreatesTheDefaultFileWhenThereIsNone) {
   EXPECT_EQ(records[0].title.Bytes(), "kept");  // titles are left as they were
 
   StandardTimers reloaded;
-  EXPECT_EQ(LoadTimerFile(reloaded, folder / "timer.dat"), LoadOutcome::Loaded);
+  EXPECT_EQ(LoadTimerFile(reloaded, folder / "timer.dat").outcome, LoadOutcome::Loaded);
   EXPECT_EQ(reloaded, StandardTimers{});
 }
 
@@ -166,14 +166,15 @@ TEST(LoadTimerFileTest, UsesTimerDatInTheCurrentDirectoryByDefault) {
   CurrentDirectoryGuard guard;
   fs::current_path(folder.path());
   StandardTimers records;
-  EXPECT_EQ(LoadTimerFile(records), LoadOutcome::Created);
+  EXPECT_EQ(LoadTimerFile(records).outcome, LoadOutcome::Created);
   EXPECT_EQ(ReadBytes(folder / "timer.dat"), kDefaultFile);
 }
 
 TEST(LoadTimerFileTest, CreateFailsWhenTheFolderIsMissing) {
   TempFolder folder;
   StandardTimers records = MixedRecords();
-  EXPECT_EQ(LoadTimerFile(records, folder / "gone" / "timer.dat"), LoadOutcome::CreateFailed);
+  EXPECT_EQ(LoadTimerFile(records, folder / "gone" / "timer.dat").outcome,
+            LoadOutcome::CreateFailed);
   EXPECT_EQ(records[0].inUse, 0);
   EXPECT_EQ(records[1].mode, TimerMode::ClockTime);
   EXPECT_FALSE(fs::exists(folder / "gone"));
@@ -185,7 +186,7 @@ TEST(CreateTimerFileTest, NeverReplacesAnExistingFile) {
   WriteBytes(folder / "timer.dat", bytes);
   StandardTimers records = MixedRecords();
   const SaveResult result = CreateTimerFile(records, folder / "timer.dat");
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.ok());
   EXPECT_NE(result.reason.find("timer.dat"), std::string::npos) << result.reason;
   EXPECT_EQ(ReadBytes(folder / "timer.dat"), bytes);
   EXPECT_EQ(records[1].inUse, 0);  // the records take the defaults all the same
@@ -195,7 +196,7 @@ TEST(CreateTimerFileTest, LeavesADanglingLinkAlone) {
   TempFolder folder;
   fs::create_symlink("elsewhere.dat", folder / "timer.dat");
   StandardTimers records;
-  EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat"), LoadOutcome::CreateFailed);
+  EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat").outcome, LoadOutcome::CreateFailed);
   EXPECT_TRUE(fs::is_symlink(folder / "timer.dat"));
   EXPECT_FALSE(fs::exists(folder / "elsewhere.dat"));
 }
@@ -207,7 +208,8 @@ TEST(CreateTimerFileTest, RemovesADefaultFileItCouldNotFinish) {
     const rlimit limit{64, 64};  // a full disk after 64 bytes
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
     StandardTimers records;
-    return LoadTimerFile(records, folder / "timer.dat") == LoadOutcome::CreateFailed ? 0 : 1;
+    return LoadTimerFile(records, folder / "timer.dat").outcome == LoadOutcome::CreateFailed ? 0
+                                                                                             : 1;
   });
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(fs::exists(folder / "timer.dat"));
@@ -217,7 +219,7 @@ TEST(LoadTimerFileTest, LeavesAFolderNamedTimerDatAlone) {
   TempFolder folder;
   fs::create_directory(folder / "timer.dat");
   StandardTimers records = MixedRecords();
-  EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat"), LoadOutcome::Unreadable);
+  EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat").outcome, LoadOutcome::Unreadable);
   EXPECT_TRUE(fs::is_directory(folder / "timer.dat"));
   EXPECT_EQ(records[0].inUse, 0);
   EXPECT_EQ(records[0].title.Bytes(), "朝会");
@@ -227,7 +229,7 @@ TEST(LoadTimerFileTest, DoesNotWaitOnAPipeNamedTimerDat) {
   TempFolder folder;
   ASSERT_EQ(::mkfifo((folder / "timer.dat").c_str(), 0600), 0);
   StandardTimers records;
-  EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat"), LoadOutcome::Unreadable);
+  EXPECT_EQ(LoadTimerFile(records, folder / "timer.dat").outcome, LoadOutcome::Unreadable);
   EXPECT_TRUE(fs::is_fifo(folder / "timer.dat"));
 }
 
@@ -241,7 +243,7 @@ TEST(LoadTimerFileTest, LeavesAFileItMayNotReadAlone) {
   fs::permissions(file, fs::perms::none);
   const int status = testing_files::RunUnprivileged([&file] {
     StandardTimers records;
-    return static_cast<int>(LoadTimerFile(records, file));
+    return static_cast<int>(LoadTimerFile(records, file).outcome);
   });
   if (status == testing_files::kCannotDropPrivileges) GTEST_SKIP() << "cannot drop root";
   EXPECT_EQ(status, static_cast<int>(LoadOutcome::Unreadable));

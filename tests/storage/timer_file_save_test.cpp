@@ -23,13 +23,13 @@ TEST(SaveTimerFileTest, WritesUsedTimersAndDefaultsForTheRest) {
   records[1] = MakeTimer(1, TimerMode::Duration, "tea", 180);
   records[2].running = 1;  // run state is never saved
   const SaveResult result = SaveTimerFile(records, folder / "timer.dat");
-  ASSERT_TRUE(result.ok) << result.reason;
+  ASSERT_TRUE(result.ok()) << result.reason;
   EXPECT_EQ(ReadBytes(folder / "timer.dat"),
             kHeaderBytes + DefaultGroupBytes('A') + "Ba=tea\r\nBb=222\r\nBc=180\r\nBd=TRUE\r\n" +
                 DefaultGroupBytes('C') + DefaultGroupBytes('D') + DefaultGroupBytes('E'));
 
   StandardTimers loaded;
-  ASSERT_EQ(LoadTimerFile(loaded, folder / "timer.dat"), LoadOutcome::Loaded);
+  ASSERT_EQ(LoadTimerFile(loaded, folder / "timer.dat").outcome, LoadOutcome::Loaded);
   StandardTimers expected;
   expected[1] = records[1];
   EXPECT_EQ(loaded, expected);
@@ -46,9 +46,9 @@ TEST(SaveTimerFileTest, ReadsBackEveryTimerInUse) {
                 59),  // kept even if they do not decode
   };
   TempFolder folder;
-  ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok);
+  ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok());
   StandardTimers loaded;
-  ASSERT_EQ(LoadTimerFile(loaded, folder / "timer.dat"), LoadOutcome::Loaded);
+  ASSERT_EQ(LoadTimerFile(loaded, folder / "timer.dat").outcome, LoadOutcome::Loaded);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded[i], records[i]) << i;
   // A CR closing the title meets the line end and goes with it.
   EXPECT_EQ(loaded[4].title.Bytes(), "\x81\xFF odd bytes");
@@ -58,7 +58,7 @@ TEST(SaveTimerFileTest, WritesInUseOtherThanOneAsFalse) {
   TempFolder folder;
   StandardTimers records;
   records[0] = MakeTimer(2, TimerMode::Duration, "two", 5);
-  ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok);
+  ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok());
   EXPECT_EQ(ReadBytes(folder / "timer.dat").substr(kHeaderBytes.size(), 35),
             "Aa=two\r\nAb=222\r\nAc=5\r\nAd=FALSE\r\nBa=");
 }
@@ -69,16 +69,16 @@ TEST(SaveTimerFileTest, SavesToThePathFoundAtStartUpAfterTheCurrentDirectoryChan
   CurrentDirectoryGuard guard;
   fs::current_path(start.path());
   StandardTimers records;
-  ASSERT_EQ(LoadTimerFile(records), LoadOutcome::Created);
+  ASSERT_EQ(LoadTimerFile(records).outcome, LoadOutcome::Created);
   const std::optional<std::string> path = ResolveTimerFilePath();
   ASSERT_TRUE(path.has_value());
 
   fs::current_path(later.path());
   records[4] = MakeTimer(1, TimerMode::ClockTime, "end", 3600);
-  ASSERT_TRUE(SaveTimerFile(records, *path).ok);
+  ASSERT_TRUE(SaveTimerFile(records, *path).ok());
   EXPECT_FALSE(fs::exists(later / "timer.dat"));
   StandardTimers loaded;
-  ASSERT_EQ(LoadTimerFile(loaded, start / "timer.dat"), LoadOutcome::Loaded);
+  ASSERT_EQ(LoadTimerFile(loaded, start / "timer.dat").outcome, LoadOutcome::Loaded);
   EXPECT_EQ(loaded[4], records[4]);
 }
 
@@ -86,11 +86,11 @@ TEST(SaveTimerFileTest, TimerTurnedOffLosesItsSettings) {
   TempFolder folder;
   StandardTimers records;
   records[2] = MakeTimer(1, TimerMode::Duration, "nap", 1200);
-  ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok);
+  ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok());
   records[2].inUse = 0;
-  ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok);
+  ASSERT_TRUE(SaveTimerFile(records, folder / "timer.dat").ok());
   StandardTimers loaded;
-  ASSERT_EQ(LoadTimerFile(loaded, folder / "timer.dat"), LoadOutcome::Loaded);
+  ASSERT_EQ(LoadTimerFile(loaded, folder / "timer.dat").outcome, LoadOutcome::Loaded);
   EXPECT_EQ(loaded[2], StandardTimer{});
 }
 

@@ -36,6 +36,7 @@ class CTimerDlgTestAccess {
   Flag& StatusShown() { return d_.m_statusShown; }
   Flag& Modified() { return d_.m_modified; }
   std::string& DataFilePath() { return d_.m_dataFilePath; }
+  LoadResult& DataFileLoad() { return d_.m_dataFileLoad; }
 
  private:
   CTimerDlg& d_;
@@ -101,7 +102,7 @@ class UiTest : public ::testing::Test {
 
   // Writes timer.dat in the test's folder with these records (others not in use).
   void WriteTimers(const StandardTimers& records) {
-    ASSERT_TRUE(SaveTimerFile(records, cwd.Path() / kTimerFileName).ok);
+    ASSERT_TRUE(SaveTimerFile(records, cwd.Path() / kTimerFileName).ok());
   }
 
   // Runs the program as it starts: the main window modally, with step as the user's part while
