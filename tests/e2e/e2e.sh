@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# One end-to-end scenario of the real program on the X display the caller provides (xvfb-run).
+# One end-to-end scenario of the real program on the X display the caller provides (with-xvfb.sh).
 #   e2e.sh SCENARIO TAVRIN_BINARY SCREENSHOT_DIR
 # Controls are clicked at their template positions (dialog units), scaled by the window's actual
 # size, so the script follows the layout without knowing the font.
 set -euo pipefail
+# The X display the caller provides, whatever platform the caller's environment names (package
+# builds often set QT_QPA_PLATFORM=offscreen).
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
 scenario=$1
 bin=$2
 screens=$3
@@ -25,7 +29,7 @@ fail() {
 shot() { import -window root "$screens/$scenario-$1.png" 2>/dev/null || true; }
 
 start() {
-  (cd "$work" && exec "$bin") &
+  (cd "$work" && exec "$bin" "$@") &
   pid=$!
 }
 
@@ -246,6 +250,28 @@ case "$scenario" in
     shot restarted
     key "$main" Escape
     wait_exit
+    ;;
+
+  launcher)
+    # As the desktop entry starts it: timer.dat goes to a private folder under XDG_DATA_HOME.
+    export XDG_DATA_HOME="$work/xdg"
+    start --user-data
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    key "$main" Escape
+    wait_exit
+    [ "$(stat -c %a "$work/xdg/tavrin")" = 700 ] || fail "the folder is not private"
+    cmp -s "$work/xdg/tavrin/timer.dat" <(default_file) || fail "no default timer.dat in the folder"
+    [ "$(ls -A "$work")" = xdg ] || fail "the current folder got $(ls -A "$work")"
+    # A folder that cannot be made is reported, and the program ends with 1 without a window.
+    rm -rf "$work/xdg"
+    echo "not a folder" >"$work/xdg"
+    start --user-data
+    box=$(wait_window tavrin) || fail "no message about the folder"
+    shot folder_failed
+    no_window_for Tavrin 1 || fail "the main window was shown"
+    key "$box" Return
+    wait_exit 1
+    [ "$(ls -A "$work")" = xdg ] || fail "the current folder got $(ls -A "$work")"
     ;;
 
   sigterm)
