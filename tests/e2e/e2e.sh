@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# One end-to-end scenario of the real program on the X display the caller provides (xvfb-run).
+# One end-to-end scenario of the real program on the X display the caller provides (with-xvfb.sh).
 #   e2e.sh SCENARIO TAVRIN_BINARY SCREENSHOT_DIR
 # Controls are clicked at their template positions (dialog units), scaled by the window's actual
 # size, so the script follows the layout without knowing the font.
 set -euo pipefail
+# The X display the caller provides, whatever platform the caller's environment names (package
+# builds often set QT_QPA_PLATFORM=offscreen).
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
 scenario=$1
 bin=$2
 screens=$3
 mkdir -p "$screens"
 work=$(mktemp -d)
+state=$(mktemp -d)  # the journal of running timers, outside the program's own folder
 pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" "$state"
 }
 trap cleanup EXIT
 
@@ -25,8 +30,8 @@ fail() {
 shot() { import -window root "$screens/$scenario-$1.png" 2>/dev/null || true; }
 
 start() {
-  # The journal of running timers stays with the scenario, never in the user's state folder.
-  (cd "$work" && XDG_STATE_HOME="$work/state" exec "$bin") &
+  # The journal of running timers goes to a folder of the scenario's own, never the user's.
+  (cd "$work" && XDG_STATE_HOME="$state" exec "$bin" "$@") &
   pid=$!
 }
 
@@ -265,7 +270,7 @@ case "$scenario" in
     started=$(date +%s%N)
     click "$main" $MAIN_W $MAIN_H 175 51 45 15             # No.2 スタート
     sleep 1
-    journal=$(ls "$work"/state/tavrin/*.journal 2>/dev/null | head -n 1)
+    journal=$(ls "$state"/tavrin/*.journal 2>/dev/null | head -n 1)
     [ -n "$journal" ] || fail "no journal of the running timers"
     grep -q ' 746561$' "$journal" || fail "the journal does not hold the simple timer"
     grep -q ' 70616e$' "$journal" || fail "the journal does not hold No.2"
@@ -290,6 +295,28 @@ case "$scenario" in
     main=$(wait_window Tavrin) || fail "no main window"
     key "$main" Escape
     wait_exit
+    ;;
+
+  launcher)
+    # As the desktop entry starts it: timer.dat goes to a private folder under XDG_DATA_HOME.
+    export XDG_DATA_HOME="$work/xdg"
+    start --user-data
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    key "$main" Escape
+    wait_exit
+    [ "$(stat -c %a "$work/xdg/tavrin")" = 700 ] || fail "the folder is not private"
+    cmp -s "$work/xdg/tavrin/timer.dat" <(default_file) || fail "no default timer.dat in the folder"
+    [ "$(ls -A "$work")" = xdg ] || fail "the current folder got $(ls -A "$work")"
+    # A folder that cannot be made is reported, and the program ends with 1 without a window.
+    rm -rf "$work/xdg"
+    echo "not a folder" >"$work/xdg"
+    start --user-data
+    box=$(wait_window tavrin) || fail "no message about the folder"
+    shot folder_failed
+    no_window_for Tavrin 1 || fail "the main window was shown"
+    key "$box" Return
+    wait_exit 1
+    [ "$(ls -A "$work")" = xdg ] || fail "the current folder got $(ls -A "$work")"
     ;;
 
   sigterm)
