@@ -107,6 +107,11 @@ void CTimerDlg::OfferLastRun() {
     return;
   }
   if (last.outcome != RunJournal::ReadOutcome::Read) return;
+  if (last.journal.entries.empty()) {  // nothing ran: nothing to ask
+    m_journalHeld = false;
+    WriteJournal();
+    return;
+  }
 
   std::vector<JournalEntry> restorable, changed;
   for (const JournalEntry& entry : last.journal.entries) {
