@@ -13,10 +13,11 @@ bin=$2
 screens=$3
 mkdir -p "$screens"
 work=$(mktemp -d)
+state=$(mktemp -d)  # the journal of running timers, outside the program's own folder
 pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" "$state"
 }
 trap cleanup EXIT
 
@@ -29,7 +30,8 @@ fail() {
 shot() { import -window root "$screens/$scenario-$1.png" 2>/dev/null || true; }
 
 start() {
-  (cd "$work" && exec "$bin" "$@") &
+  # The journal of running timers goes to a folder of the scenario's own, never the user's.
+  (cd "$work" && XDG_STATE_HOME="$state" exec "$bin" "$@") &
   pid=$!
 }
 
@@ -131,6 +133,17 @@ default_file_with_b() {
 
 readonly MAIN_W=334 MAIN_H=215 EDIT_W=321 EDIT_H=185
 
+# start_simple_duration WINDOW TITLE H M S: a simple 時間 timer typed in and started.
+start_simple_duration() {
+  local win=$1
+  type_into "$win" $MAIN_W $MAIN_H 235 25 85 15 "$2"   # title
+  click "$win" $MAIN_W $MAIN_H 265 45 25 10            # 時間
+  type_into "$win" $MAIN_W $MAIN_H 241 57 20 15 "$3"   # hours
+  type_into "$win" $MAIN_W $MAIN_H 271 57 20 15 "$4"   # minutes
+  type_into "$win" $MAIN_W $MAIN_H 301 57 20 15 "$5"   # seconds
+  click "$win" $MAIN_W $MAIN_H 235 105 45 15           # スタート
+}
+
 # In the editor, No.2 becomes "abc", 時間, 0:3:0, in use; OK.
 edit_row_two() {
   local main=$1 editor
@@ -178,12 +191,7 @@ case "$scenario" in
   simple_timer)
     start
     main=$(wait_window Tavrin) || fail "the main window did not appear"
-    type_into "$main" $MAIN_W $MAIN_H 235 25 85 15 "tea"   # title
-    click "$main" $MAIN_W $MAIN_H 265 45 25 10             # 時間
-    type_into "$main" $MAIN_W $MAIN_H 241 57 20 15 "0"     # hours
-    type_into "$main" $MAIN_W $MAIN_H 271 57 20 15 "0"     # minutes
-    type_into "$main" $MAIN_W $MAIN_H 301 57 20 15 "3"     # seconds
-    click "$main" $MAIN_W $MAIN_H 235 105 45 15            # スタート
+    start_simple_duration "$main" tea 0 0 3
     started=$(date +%s%N)
     sleep 0.5
     shot started
@@ -248,6 +256,43 @@ case "$scenario" in
     main=$(wait_window Tavrin) || fail "the main window did not reappear"
     sleep 0.5
     shot restarted
+    key "$main" Escape
+    wait_exit
+    ;;
+
+  restore)
+    # A simple 時間 timer of 0:0:20 and standard timer No.2 run when the program is killed; the
+    # next start asks, and はい brings the simple timer's alert at its original time.
+    default_file_with_b 'Ba=pan\r\nBb=222\r\nBc=600\r\nBd=TRUE\r\n' >"$work/timer.dat"
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    start_simple_duration "$main" tea 0 0 20
+    started=$(date +%s%N)
+    click "$main" $MAIN_W $MAIN_H 175 51 45 15             # No.2 スタート
+    sleep 1
+    journal=$(ls "$state"/tavrin/*.journal 2>/dev/null | head -n 1)
+    [ -n "$journal" ] || fail "no journal of the running timers"
+    grep -q ' 746561$' "$journal" || fail "the journal does not hold the simple timer"
+    grep -q ' 70616e$' "$journal" || fail "the journal does not hold No.2"
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=
+    start
+    wait_window Tavrin >/dev/null || fail "the main window did not reappear"
+    question=$(wait_window tavrin) || fail "no question at the start"
+    sleep 0.3
+    shot question
+    key "$question" alt+y
+    wait_gone tavrin || fail "the question did not close"
+    alert=$(wait_window tavrin 30) || fail "no alert"
+    elapsed=$((($(date +%s%N) - started) / 1000000))
+    shot alert
+    echo "restore: the alert came ${elapsed} ms after the simple timer's start"
+    [ "$elapsed" -ge 19000 ] && [ "$elapsed" -le 21500 ] ||
+      fail "the alert came ${elapsed} ms after the start, not at 20 s"
+    key "$alert" Return
+    wait_gone tavrin || fail "the alert did not close"
+    main=$(wait_window Tavrin) || fail "no main window"
     key "$main" Escape
     wait_exit
     ;;
