@@ -38,8 +38,11 @@ int CDialog::DoModal() {
 
 void CDialog::EndDialog(int result) {
   ended_ = true;
+  OnEndDialog(result);
   if (window_) window_->EndModal(result);
 }
+
+void CDialog::OnEndDialog(int) {}
 
 bool CDialog::UpdateData(bool saveAndValidate) {
   DataExchange dx(*this, saveAndValidate);

@@ -92,6 +92,8 @@ class CDialog : public WindowEvents {
   virtual bool OnInitDialog();
   virtual void OnOK();      // reads the members back and ends with IDOK when that works
   virtual void OnCancel();  // ends with IDCANCEL
+  // EndDialog is ending the dialog with result: its own commands, not the end of the program.
+  virtual void OnEndDialog(int result);
   // The subclass's message map; see MappedDialog.
   virtual bool DispatchMapped(const Message& message);
   // The framework's own handling of the message being handled (system commands: minimize, close).

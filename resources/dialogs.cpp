@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "resources/resource_ids.h"
+#include "resources/version.h"
 
 namespace tavrin::resources {
 namespace {
@@ -373,6 +374,7 @@ constexpr std::string_view View(const std::array<char, N>& chars) {
   return {chars.data(), N - 1};
 }
 
+constexpr auto kVersionLine = Join("Tavrin Version ", kVersion);
 constexpr auto kNameLine = Join("Name : ", kAuthorName);
 constexpr auto kUrlLine = Join("URL : ", kHomePageUrl);
 constexpr auto kEmailLine = Join("Email : ", kEmailAddress);
@@ -380,7 +382,7 @@ constexpr auto kEmailLine = Join("Email : ", kEmailAddress);
 // OK leads the template so that it is the first tab stop and takes the focus when the box opens.
 constexpr std::array<ControlTemplate, 8> kAboutControls{{
     Button(about::kOk, kOkText, {165, 120, 50, 14}, platform::kTabStop | platform::kDefaultButton),
-    Label("Tavrin Version 1.02", {40, 10, 65, 8}, platform::kNoPrefix),
+    Label(View(kVersionLine), {40, 10, 65, 8}, platform::kNoPrefix),
     Label("お気軽にメール下さい", {40, 28, 70, 10}),
     AppIcon({10, 50, 20, 20}),
     Label(View(kNameLine), {40, 48, 70, 10}),

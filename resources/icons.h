@@ -1,12 +1,14 @@
-// The pictures of the program's icon resources as XPM text, which every backend can turn into an
-// image. Drawing and choosing a size for a window is the backend's business.
+// The program's icon resources: icon 128, an alarm clock, as one scalable picture (resources/
+// icon128.svg, drawn by scripts/icon128.py) that the build embeds. Drawing it at a size is the
+// backend's business; the desktop's icon files are rendered from the same picture.
 #pragma once
 
 #include <span>
 
+#include "platform/icon_resources.h"
+
 namespace tavrin::resources {
 
-// The XPM lines of icon `iconId` at `size` pixels square (32 or 16); empty when there is none.
-std::span<const char* const> IconXpm(int iconId, int size);
+std::span<const platform::IconResource> IconResources();
 
 }  // namespace tavrin::resources

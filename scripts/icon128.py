@@ -1,11 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, an alarm clock, and writes it as resources/icon128.svg and as the
-16-colour pictures resources/icon128_32.xpm and resources/icon128_16.xpm.
-
-One list of shapes feeds the SVG, drawn as vectors, and the 32-pixel picture, sampled on a grid
-(8 x 8 samples a pixel): pixels less than half covered stay transparent, every other pixel takes
-the nearest colour of a fixed palette. Sampled shapes blur at 16 pixels, so that picture is drawn
-by hand below, with the same palette and the hands at the same time (three o'clock).
+"""Draws the program's icon, an alarm clock, and writes it as resources/icon128.svg: the one
+picture the program's windows, the main window's icon static and the desktop's icon files (every
+hicolor size, rendered by the build) are all drawn from.
 
 Run from the repository's root: scripts/icon128.py
 """
@@ -13,8 +9,7 @@ Run from the repository's root: scripts/icon128.py
 import math
 import pathlib
 
-PALETTE = {  # key: colour; None is the transparent mask
-    " ": None,
+PALETTE = {  # key: colour
     ".": "#1e1e24",  # outline, hands
     "r": "#d42a2a",  # body
     "d": "#8e1616",  # body shade
@@ -33,9 +28,6 @@ class Circle:
     def __init__(self, cx, cy, r, colour):
         self.cx, self.cy, self.r, self.colour = cx, cy, r, colour
 
-    def contains(self, x, y):
-        return (x - self.cx) ** 2 + (y - self.cy) ** 2 <= self.r**2
-
     def svg(self):
         return f'<circle cx="{self.cx:g}" cy="{self.cy:g}" r="{self.r:g}" fill="{PALETTE[self.colour]}" stroke="none"/>'
 
@@ -46,13 +38,6 @@ class Stroke:
     def __init__(self, x1, y1, x2, y2, width, colour):
         self.x1, self.y1, self.x2, self.y2 = x1, y1, x2, y2
         self.width, self.colour = width, colour
-
-    def contains(self, x, y):
-        dx, dy = self.x2 - self.x1, self.y2 - self.y1
-        t = ((x - self.x1) * dx + (y - self.y1) * dy) / (dx * dx + dy * dy)
-        t = max(0.0, min(1.0, t))
-        px, py = self.x1 + t * dx, self.y1 + t * dy
-        return (x - px) ** 2 + (y - py) ** 2 <= (self.width / 2) ** 2
 
     def svg(self):
         return (
@@ -114,72 +99,6 @@ def alarm_clock():
     return shapes
 
 
-# The 16-pixel picture, one string a row, in the palette's keys.
-SMALL = [
-    " .... .mm. .... ",
-    "..yyo. .. .oyo..",
-    ".yhyy......yhyo.",
-    ".yyy.rrrrrd.yyo.",
-    ".oy.lrwwwsrd.oo.",
-    " ..lrww.wwwrd.. ",
-    "  .rwww.wwwsr.  ",
-    " .rrwww.wwwwrd. ",
-    " .rrwww...wwrd. ",
-    " .rrwwwwwwwsrd. ",
-    "  .rwwwwwwwsd.  ",
-    "  .drwwwwwsrd.  ",
-    "   .drssssrd.   ",
-    "    .dddddd.    ",
-    "   .g......g.   ",
-    "  ..        ..  ",
-]
-
-
-def hex_rgb(colour):
-    return tuple(int(colour[i : i + 2], 16) for i in (1, 3, 5))
-
-
-def nearest_key(rgb):
-    def distance(key):
-        return sum((a - b) ** 2 for a, b in zip(rgb, hex_rgb(PALETTE[key])))
-
-    return min((k for k, c in PALETTE.items() if c is not None), key=distance)
-
-
-def rasterise(shapes, size, samples=8):
-    scale = 32.0 / size
-    rows = []
-    for py in range(size):
-        row = ""
-        for px in range(size):
-            covered = []
-            for sy in range(samples):
-                for sx in range(samples):
-                    x = (px + (sx + 0.5) / samples) * scale
-                    y = (py + (sy + 0.5) / samples) * scale
-                    for shape in reversed(shapes):
-                        if shape.contains(x, y):
-                            covered.append(hex_rgb(PALETTE[shape.colour]))
-                            break
-            if len(covered) * 2 < samples * samples:
-                row += " "
-            else:
-                mean = tuple(sum(c[i] for c in covered) / len(covered) for i in range(3))
-                row += nearest_key(mean)
-        rows.append(row)
-    return rows
-
-
-def xpm(name, rows):
-    used = [k for k in PALETTE if any(k in row for row in rows)]
-    lines = [f'"{len(rows[0])} {len(rows)} {len(used)} 1",']
-    lines += [f'"{k} c {PALETTE[k] or "None"}",' for k in used]
-    lines += [f'"{row}",' for row in rows]
-    lines[-1] = lines[-1].rstrip(",")
-    body = "\n".join(lines)
-    return f"/* XPM */\n/* Icon 128, {len(rows)} x {len(rows)}; made by scripts/icon128.py. */\nstatic const char* const {name}[] = {{\n{body}\n}};\n"
-
-
 def svg(shapes):
     body = "\n  ".join(shape.svg() for shape in shapes)
     return (
@@ -191,8 +110,6 @@ def svg(shapes):
 def main():
     out = pathlib.Path("resources")
     (out / "icon128.svg").write_text(svg(alarm_clock()))
-    (out / "icon128_32.xpm").write_text(xpm("icon128_32", rasterise(alarm_clock(), 32)))
-    (out / "icon128_16.xpm").write_text(xpm("icon128_16", SMALL))
 
 
 if __name__ == "__main__":

@@ -123,7 +123,10 @@ void CTimerDlg::OnEditPause() {
     copy.targetLocalMs = slot.targetLocalMs;
   }
 
-  if (dialog.DoModal() == IDOK) {
+  m_listOpen = true;
+  const int result = dialog.DoModal();
+  m_listOpen = false;
+  if (result == IDOK) {
     m_simpleCount = dialog.m_count;
     m_simple = dialog.m_slots;
   } else {
@@ -132,6 +135,7 @@ void CTimerDlg::OnEditPause() {
   }
 
   ResumeSimpleTimers(pausedAt);
+  WriteJournal();
   if (m_simpleCount != 0) {
     UpdateTimeToNext();
   } else {

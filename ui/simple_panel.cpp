@@ -109,6 +109,7 @@ void CTimerDlg::OnStart() {
   if (const std::optional<int> slot = FirstFreeSlot(m_simple)) {
     StartSlot(*slot, request->mode, static_cast<std::int32_t>(request->length),
               request->targetLocalMs, now);
+    WriteJournal();
     ShowStarted();
   } else {
     AfxMessageBox(texts::kTooManyTimers, MB_OK);
@@ -121,24 +122,31 @@ void CTimerDlg::OnStart() {
 
 void CTimerDlg::StartSlot(int index, TimerMode mode, std::int32_t length,
                           std::int64_t targetLocalMs, const ClockNow& now) {
-  SimpleTimer& slot = m_simple[index];
-  slot.dueMs = ArmRun(SimpleTimerId(index), DelayMs(length), now.bootMs);
-  slot.targetLocalMs = targetLocalMs;
-  slot.active = 1;
+  SimpleTimer values;
   // A ClockTime keeps the time of day it waits for, so its alert and the list show that.
   switch (mode) {
     case TimerMode::Duration:
-      slot.setting = length;
+      values.setting = length;
       break;
     case TimerMode::ClockTime:
-      slot.setting = ClampToSeconds(TotalSeconds(m_entryHours, m_entryMinutes, m_entrySeconds));
+      values.setting = ClampToSeconds(TotalSeconds(m_entryHours, m_entryMinutes, m_entrySeconds));
       break;
   }
-  slot.remaining = length;
-  slot.mode = mode;
-  slot.title = m_entryTitle;
-  slot.listOrder = m_simpleCount;
+  values.mode = mode;
+  values.title = m_entryTitle;
+  values.listOrder = m_simpleCount;
+  values.targetLocalMs = targetLocalMs;
+  ArmSlot(index, values, DelayMs(length), now);
   ++m_simpleCount;
+}
+
+void CTimerDlg::ArmSlot(int index, const SimpleTimer& values, std::int64_t delayMs,
+                        const ClockNow& now) {
+  SimpleTimer& slot = m_simple[index];
+  slot = values;
+  slot.dueMs = ArmRun(SimpleTimerId(index), delayMs, now.bootMs);
+  slot.active = 1;
+  slot.remaining = WholeSecondsLeft(slot.dueMs, now.bootMs);
 }
 
 // The text stays three seconds after the latest start: an earlier start's timer is replaced.
@@ -177,6 +185,7 @@ void CTimerDlg::OnStop() {
     m_simple[i].active = 0;
     KillTimer(SimpleTimerId(i));
   }
+  WriteJournal();
   ShowTimeToNextAsZero();
   EnableSimpleCommands(false);
   AfxMessageBox(texts::kSimpleStopped, MB_OK);
@@ -192,6 +201,7 @@ void CTimerDlg::OnSimpleTimerExpired(unsigned timerId) {
   for (SimpleTimer& other : m_simple) {
     if (other.active == 1 && other.listOrder > slot.listOrder) --other.listOrder;
   }
+  WriteJournal();
 
   OpenExpiryAlert(alert);
 

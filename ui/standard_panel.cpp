@@ -63,6 +63,7 @@ void CTimerDlg::OnStartStop(int index) {
   }
   if (timer.running != 0) {
     EndStandardRun(index);
+    WriteJournal();
     // The timer has already stopped while its message is open; its bar and the buttons below
     // follow once the box is closed.
     AfxMessageBox(kRows[index].stopMessage, MB_OK);
@@ -73,20 +74,25 @@ void CTimerDlg::OnStartStop(int index) {
 }
 
 void CTimerDlg::StartStandardRun(int index) {
+  const ClockNow now = ReadClocks();
+  const ClockTimeStart run = RunOf(m_standard[index], now);
+  BeginStandardRun(index, run.delay, DelayMs(run.delay), run.targetLocalMs, now);
+  WriteJournal();
+}
+
+void CTimerDlg::BeginStandardRun(int index, Seconds runLength, std::int64_t delayMs,
+                                 std::int64_t targetLocalMs, const ClockNow& now) {
   const StandardRow& row = kRows[index];
   StandardTimer& timer = m_standard[index];
   SetDlgItemText(row.controls.startStop, texts::kStopLabel);
   GetDlgItem(id::kEditStandard).EnableWindow(false);
-  const ClockNow now = ReadClocks();
-  const ClockTimeStart run = RunOf(timer, now);
-  const Seconds runLength = run.delay;
   timer.runLength = runLength;
   m_standardBars[index].SetRange32(0, runLength);
   m_standardBars[index].SetPos(0);
-  timer.dueMs = ArmRun(row.timerId, DelayMs(runLength), now.bootMs);
-  timer.targetLocalMs = run.targetLocalMs;
+  timer.dueMs = ArmRun(row.timerId, delayMs, now.bootMs);
+  timer.targetLocalMs = targetLocalMs;
   timer.running = 1;
-  timer.remaining = runLength;
+  timer.remaining = WholeSecondsLeft(timer.dueMs, now.bootMs);
   GetDlgItem(id::kStopAll).EnableWindow(true);
   if (AllInUseRunning() == 1) GetDlgItem(id::kStartAll).EnableWindow(false);
 }
@@ -125,6 +131,7 @@ void CTimerDlg::OnStopAll() {
       AfterStandardStop(index);
     }
   }
+  WriteJournal();
   AfxMessageBox(texts::kStopAllMessage, MB_OK);
 }
 
@@ -140,6 +147,7 @@ void CTimerDlg::OnStandardTimerExpired(unsigned timerId) {
   const ExpiryAlert alert = MakeExpiryAlert(timer.mode, timer.title, timer.setting);
   KillTimer(timerId);  // platform timers repeat; this run is over
   timer.running = 0;
+  WriteJournal();
 
   OpenExpiryAlert(alert);
 

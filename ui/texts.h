@@ -71,4 +71,21 @@ inline constexpr std::string_view kSimpleStopped = "追加型を簡易タイマ�
 inline constexpr std::string_view kDeleteQuestion = "削除していいですか?";
 inline constexpr std::string_view kSelectToDelete = "削除する項目を選択してください。";
 
+// The journal of running timers, at start-up. The question is built from its parts: the count
+// goes between kResumeCountBefore and kResumeCountAfter.
+inline constexpr std::string_view kLastEndUnclean = "前回は正常に終了しませんでした。";
+inline constexpr std::string_view kResumeCountBefore = "前回の終了時に動いていたタイマーが";
+inline constexpr std::string_view kResumeCountAfter = "個あります。\n再開しますか？";
+inline constexpr std::string_view kResumeNoneLeft =
+    "前回の終了時に動いていたタイマーは、どれも再開できません。";
+inline constexpr std::string_view kSettingsChanged =
+    "次のタイマーはtimer.datの設定が変わったため再開しません:";
+inline constexpr std::string_view kAlreadyDue = "終了時刻を過ぎています";
+inline constexpr std::string_view kDueAt = "まで";
+inline constexpr std::string_view kJournalUnreadable =
+    "前回動いていたタイマーの記録を読めませんでした。";
+inline constexpr std::string_view kJournalKeptAs = "記録は次の名前で残しました:";
+inline constexpr std::string_view kJournalUnavailable =
+    "動いているタイマーを記録できません。終了するとタイマーは失われます。";
+
 }  // namespace tavrin::texts

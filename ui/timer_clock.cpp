@@ -27,7 +27,7 @@ std::int64_t MsUntilLocal(std::int64_t targetLocalMs, const ClockNow& now) {
 
 std::int64_t CTimerDlg::ArmRun(unsigned timerId, std::int64_t delayMs, std::int64_t bootNowMs) {
   SetTimer(timerId, delayMs);
-  return bootNowMs + std::max<std::int64_t>(delayMs, 0);
+  return bootNowMs + delayMs;
 }
 
 bool CTimerDlg::AimAtTarget(unsigned timerId, std::int64_t targetLocalMs, std::int64_t& dueMs,
@@ -65,6 +65,7 @@ void CTimerDlg::OnTimeChange() {
     slotMoved = true;
   }
   if (slotMoved) UpdateTimeToNext();
+  WriteJournal();  // the journal's instants are on the wall clock
 }
 
 }  // namespace tavrin

@@ -91,6 +91,7 @@ bool CTimerDlg::OnInitDialog() {
   ShowStandardSettings();
   SetTimer(kTickTimer, kTickPeriodMs);
   UpdateData(false);
+  OpenJournal();
   SetTimer(kAfterShownTimer, 0);
   return true;
 }
@@ -113,6 +114,7 @@ bool CTimerDlg::LoadTimerData() {
 void CTimerDlg::AfterShown() {
   KillTimer(kAfterShownTimer);
   TellUnreadableTimerFile();
+  OfferLastRun();
 }
 
 // The program goes on with the defaults; the save asks before it replaces that file.

@@ -6,6 +6,8 @@
 //                        expiry alert both panels use
 //   timer_clock.cpp      running timers against the clocks: due instants, 時刻 targets, the
 //                        re-aim after the wall clock or the time zone changed
+//   timer_journal.cpp    the journal of running timers and the question at start-up whether to
+//                        bring back those the last program left running
 //   about_dlg.cpp        the system menu's about item
 //   standard_panel.cpp   the five standard rows; standard_edit_dlg.cpp their editor
 //   simple_panel.cpp     the simple timer panel; simple_list_dlg.cpp its list editor
@@ -14,13 +16,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/timer.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "storage/run_journal.h"
 #include "storage/timer_file.h"
 #include "ui/expiry_text.h"
 #include "ui/timer_clock.h"
@@ -36,6 +41,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void DoDataExchange(platform::DataExchange& dx) override;
   bool OnInitDialog() override;
   void OnCancel() override;
+  void OnEndDialog(int result) override;
 
  private:
   friend class CTimerDlgTestAccess;  // lets the ui tests read the state a user cannot see
@@ -74,6 +80,14 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   bool AimAtTarget(unsigned timerId, std::int64_t targetLocalMs, std::int64_t& dueMs,
                    const ClockNow& now);
 
+  // --- the journal of running timers (timer_journal.cpp) ---
+  enum class EndMark { None, UserQuit };
+  void OpenJournal();   // at start-up, once timer.dat has loaded
+  void OfferLastRun();  // a step of AfterShown: what the last program left running, if any
+  void WriteJournal(EndMark mark = EndMark::None);
+  void ReportJournalProblem(const std::string& what);
+  void RestoreRuns(const std::vector<JournalEntry>& entries);
+
   // --- standard timer panel (standard_panel.cpp) ---
   void OnStartStop1();
   void OnStartStop2();
@@ -90,6 +104,9 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void ShowStandardSettings();
   void RefreshStandardSettings();
   void StartStandardRun(int index);
+  // The start's steps for a run of runLength seconds whose platform timer is due after delayMs.
+  void BeginStandardRun(int index, Seconds runLength, std::int64_t delayMs,
+                        std::int64_t targetLocalMs, const ClockNow& now);
   void EndStandardRun(int index);     // the stop itself: timer killed, not running, "スタート"
   void AfterStandardStop(int index);  // then the bar and the buttons below the rows
   void ShowStandardRow(int index);
@@ -107,6 +124,8 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OnSimpleTimerExpired(unsigned timerId);
   void StartSlot(int index, TimerMode mode, std::int32_t length, std::int64_t targetLocalMs,
                  const ClockNow& now);
+  // Fills slot index from values and arms it for delayMs; the count is the caller's.
+  void ArmSlot(int index, const SimpleTimer& values, std::int64_t delayMs, const ClockNow& now);
   void ShowStarted();
   void ShowTimeToNextAsZero();
   void EnableSimpleCommands(bool enabled);  // 停止 and 編集/一時停止
@@ -131,6 +150,12 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   std::int32_t m_entryMinutes = 0;
   std::int32_t m_entrySeconds = 0;
   platform::IconHandle m_hIcon;
+  std::optional<RunJournal> m_journal;  // this program's place among the journals
+  RunJournal::ReadResult m_lastRun;     // what the previous program left, until it is asked about
+  std::string m_journalProblem;         // why the journal could not be opened, said once shown
+  bool m_journalFailed = false;         // a write failed and was reported: said only once
+  bool m_listOpen = false;              // the list editor holds the simple timers paused
+  bool m_journalHeld = false;           // the last program's journal waits for the answer
 
   std::array<platform::CProgressCtrl, kStandardTimerCount> m_standardBars;  // by row
   platform::CSpinButtonCtrl m_hoursSpin;

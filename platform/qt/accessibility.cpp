@@ -14,6 +14,7 @@
 #include "platform/accessible_name.h"
 #include "platform/data_exchange.h"
 #include "platform/qt/dialog_widget.h"
+#include "platform/qt/icons.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/up_down.h"
 
@@ -192,6 +193,11 @@ QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
   auto* widget = static_cast<QWidget*>(object);
   if (dynamic_cast<DialogWidget*>(widget) != nullptr) return new DialogAccessible(widget);
   if (IsDecoration(*widget)) return new QAccessibleWidget(widget, QAccessible::Separator);
+  // The icon static paints its picture itself; to a screen reader it is a picture, as a label
+  // with a pixmap would be.
+  if (qobject_cast<IconPicture*>(widget) != nullptr) {
+    return new QAccessibleWidget(widget, QAccessible::Graphic);
+  }
   if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
     if (UpDownControl* upDown = UpDownControl::Of(*entry)) return new SpinAccessible(entry, upDown);
   }

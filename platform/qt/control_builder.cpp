@@ -160,14 +160,14 @@ QWidget* ControlBuilder::MakeGroupBox(const ControlTemplate& control) {
 }
 
 QWidget* ControlBuilder::MakeIcon(const ControlTemplate& control) {
-  auto* label = new QLabel(&dialog_);
-  const QPixmap picture = IconPixmap(control.iconId, kLargeIconSize);
-  label->setPixmap(picture);
+  auto* picture = new IconPicture(control.iconId, &dialog_);
   // An icon static takes the size of its picture, whatever the template says.
   const QRect place = ToPixels(control.rect, units_);
-  label->setGeometry(QRect(place.topLeft(), picture.isNull() ? place.size() : picture.size()));
-  LetClicksThrough(*label);
-  return label;
+  const bool known = !IconPixmap(control.iconId, kLargeIconSize).isNull();
+  picture->setGeometry(
+      QRect(place.topLeft(), known ? QSize(kLargeIconSize, kLargeIconSize) : place.size()));
+  LetClicksThrough(*picture);
+  return picture;
 }
 
 QWidget* ControlBuilder::MakeEdit(const ControlTemplate& control) {

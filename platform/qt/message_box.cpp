@@ -176,6 +176,9 @@ int RunMessageBox(QWidget* parent, const QString& text, const QString& caption, 
   const bool warning = (type & platform::kMessageBoxIconMask) == platform::MB_ICONEXCLAMATION;
   box.setIcon(warning ? QMessageBox::Warning : QMessageBox::NoIcon);
   box.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+  // QMessageBox makes a window-modal box a sheet, which Wayland shows without a title bar: keep
+  // it a dialog, a decorated transient child of the window it blocks.
+  box.setWindowFlags((box.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
   if (buttons == BoxButtons::YesNo) {
     box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                        ~Qt::WindowCloseButtonHint);

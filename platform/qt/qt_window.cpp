@@ -425,7 +425,9 @@ platform::PixelRect QtWindow::ClientRect() const {
 
 void QtWindow::DrawIcon(int x, int y, platform::IconHandle icon) {
   // Only inside the painting of a minimized window, the one place the program draws.
-  if (painter_ != nullptr) painter_->drawPixmap(x, y, IconPixmap(icon.resourceId, kLargeIconSize));
+  if (painter_ != nullptr) {
+    PaintIcon(*painter_, QRectF(x, y, kLargeIconSize, kLargeIconSize), icon.resourceId);
+  }
 }
 
 int QtWindow::SystemIconWidth() const { return kLargeIconSize; }

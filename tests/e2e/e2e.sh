@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# One end-to-end scenario of the real program on the X display the caller provides (xvfb-run).
+# One end-to-end scenario of the real program on the X display the caller provides (with-xvfb.sh).
 #   e2e.sh SCENARIO TAVRIN_BINARY SCREENSHOT_DIR [NOTIFICATION_SERVER_BINARY]
 # Controls are clicked at their template positions (dialog units), scaled by the window's actual
 # size, so the script follows the layout without knowing the font.
 set -euo pipefail
+# The X display the caller provides, whatever platform the caller's environment names (package
+# builds often set QT_QPA_PLATFORM=offscreen).
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
 scenario=$1
 bin=$2
 screens=$3
 server=${4:-}
 mkdir -p "$screens"
 work=$(mktemp -d)
+state=$(mktemp -d)  # the journal of running timers, outside the program's own folder
 pid=
 helpers=()
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   local helper
   for helper in "${helpers[@]}"; do kill "$helper" 2>/dev/null || true; done
-  rm -rf "$work"
+  rm -rf "$work" "$state"
 }
 trap cleanup EXIT
 source "$(dirname "$0")/x11_driver.sh"
@@ -30,7 +35,8 @@ fail() {
 shot() { import -window root "$screens/$scenario-$1.png" 2>/dev/null || true; }
 
 start() {
-  (cd "$work" && exec "$bin") &
+  # The journal of running timers goes to a folder of the scenario's own, never the user's.
+  (cd "$work" && XDG_STATE_HOME="$state" exec "$bin" "$@") &
   pid=$!
 }
 
@@ -91,6 +97,17 @@ default_file_with_b() {
 
 readonly EDIT_W=321 EDIT_H=185
 
+# start_simple_duration WINDOW TITLE H M S: a simple 時間 timer typed in and started.
+start_simple_duration() {
+  local win=$1
+  type_into "$win" $MAIN_W $MAIN_H 235 25 85 15 "$2"   # title
+  click "$win" $MAIN_W $MAIN_H 265 45 25 10            # 時間
+  type_into "$win" $MAIN_W $MAIN_H 241 57 20 15 "$3"   # hours
+  type_into "$win" $MAIN_W $MAIN_H 271 57 20 15 "$4"   # minutes
+  type_into "$win" $MAIN_W $MAIN_H 301 57 20 15 "$5"   # seconds
+  click "$win" $MAIN_W $MAIN_H 235 105 45 15           # スタート
+}
+
 # In the editor, No.2 becomes "abc", 時間, 0:3:0, in use; OK.
 edit_row_two() {
   local main=$1 editor
@@ -138,12 +155,7 @@ case "$scenario" in
   simple_timer)
     start
     main=$(wait_window Tavrin) || fail "the main window did not appear"
-    type_into "$main" $MAIN_W $MAIN_H 235 25 85 15 "tea"   # title
-    click "$main" $MAIN_W $MAIN_H 265 45 25 10             # 時間
-    type_into "$main" $MAIN_W $MAIN_H 241 57 20 15 "0"     # hours
-    type_into "$main" $MAIN_W $MAIN_H 271 57 20 15 "0"     # minutes
-    type_into "$main" $MAIN_W $MAIN_H 301 57 20 15 "3"     # seconds
-    click "$main" $MAIN_W $MAIN_H 235 105 45 15            # スタート
+    start_simple_duration "$main" tea 0 0 3
     started=$(date +%s%N)
     sleep 0.5
     shot started
@@ -169,10 +181,7 @@ case "$scenario" in
     start
     main=$(wait_window Tavrin) || fail "the main window did not appear"
     grep -q '^Notify' "$work/notifications" && fail "a notification before any alert"
-    type_into "$main" $MAIN_W $MAIN_H 235 25 85 15 "tea<&>"  # title
-    click "$main" $MAIN_W $MAIN_H 265 45 25 10               # 時間
-    type_into "$main" $MAIN_W $MAIN_H 301 57 20 15 "3"       # seconds
-    click "$main" $MAIN_W $MAIN_H 235 105 45 15              # スタート
+    start_simple_duration "$main" "tea<&>" 0 0 3
     alert=$(wait_window tavrin 10) || fail "no alert within 10 seconds"
     wait_logged '^Notify' || fail "no notification"
     shot alert
@@ -236,6 +245,65 @@ case "$scenario" in
     shot restarted
     key "$main" Escape
     wait_exit
+    ;;
+
+  restore)
+    # A simple 時間 timer of 0:0:20 and standard timer No.2 run when the program is killed; the
+    # next start asks, and はい brings the simple timer's alert at its original time.
+    default_file_with_b 'Ba=pan\r\nBb=222\r\nBc=600\r\nBd=TRUE\r\n' >"$work/timer.dat"
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    start_simple_duration "$main" tea 0 0 20
+    started=$(date +%s%N)
+    click "$main" $MAIN_W $MAIN_H 175 51 45 15             # No.2 スタート
+    sleep 1
+    journal=$(ls "$state"/tavrin/*.journal 2>/dev/null | head -n 1)
+    [ -n "$journal" ] || fail "no journal of the running timers"
+    grep -q ' 746561$' "$journal" || fail "the journal does not hold the simple timer"
+    grep -q ' 70616e$' "$journal" || fail "the journal does not hold No.2"
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=
+    start
+    wait_window Tavrin >/dev/null || fail "the main window did not reappear"
+    question=$(wait_window tavrin) || fail "no question at the start"
+    sleep 0.3
+    shot question
+    key "$question" alt+y
+    wait_gone tavrin || fail "the question did not close"
+    alert=$(wait_window tavrin 30) || fail "no alert"
+    elapsed=$((($(date +%s%N) - started) / 1000000))
+    shot alert
+    echo "restore: the alert came ${elapsed} ms after the simple timer's start"
+    [ "$elapsed" -ge 19000 ] && [ "$elapsed" -le 21500 ] ||
+      fail "the alert came ${elapsed} ms after the start, not at 20 s"
+    key "$alert" Return
+    wait_gone tavrin || fail "the alert did not close"
+    main=$(wait_window Tavrin) || fail "no main window"
+    key "$main" Escape
+    wait_exit
+    ;;
+
+  launcher)
+    # As the desktop entry starts it: timer.dat goes to a private folder under XDG_DATA_HOME.
+    export XDG_DATA_HOME="$work/xdg"
+    start --user-data
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    key "$main" Escape
+    wait_exit
+    [ "$(stat -c %a "$work/xdg/tavrin")" = 700 ] || fail "the folder is not private"
+    cmp -s "$work/xdg/tavrin/timer.dat" <(default_file) || fail "no default timer.dat in the folder"
+    [ "$(ls -A "$work")" = xdg ] || fail "the current folder got $(ls -A "$work")"
+    # A folder that cannot be made is reported, and the program ends with 1 without a window.
+    rm -rf "$work/xdg"
+    echo "not a folder" >"$work/xdg"
+    start --user-data
+    box=$(wait_window tavrin) || fail "no message about the folder"
+    shot folder_failed
+    no_window_for Tavrin 1 || fail "the main window was shown"
+    key "$box" Return
+    wait_exit 1
+    [ "$(ls -A "$work")" = xdg ] || fail "the current folder got $(ls -A "$work")"
     ;;
 
   sigterm)

@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/icon_resources.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
 #include "resources/dialogs.h"
+#include "resources/icons.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
   const QString output = QString::fromLocal8Bit(argv[1]);
   tavrin::qt::QtPlatform platform(argc, argv);
   tavrin::platform::InstallPlatform(&platform);
+  tavrin::platform::InstallIconResources(tavrin::resources::IconResources());
   QDir folder(output);
   if (!folder.mkpath(".")) return 1;
 

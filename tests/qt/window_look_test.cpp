@@ -72,12 +72,11 @@ TEST_F(WindowLookTest, FlashedLookEndsWhenTheWindowIsActivatedAgain) {
   EXPECT_TRUE(SpinUntil([this] { return !window_->IsFlashed(); }));
 }
 
-TEST_F(WindowLookTest, WindowIconHoldsBothSizes) {
+TEST_F(WindowLookTest, WindowIconHoldsEverySizeTheDesktopAsksFor) {
   window_->SetIcon({ids::kAppIcon}, true);
   window_->SetIcon({ids::kAppIcon}, false);
   const QList<QSize> sizes = window_->Widget()->windowIcon().availableSizes();
-  EXPECT_TRUE(sizes.contains(QSize(kLargeIconSize, kLargeIconSize)));
-  EXPECT_TRUE(sizes.contains(QSize(kSmallIconSize, kSmallIconSize)));
+  for (int size : kWindowIconSizes) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
 }
 
 TEST(MinimizedPaintTest, MinimizedWindowPaintsWhatItsHandlerDraws) {

@@ -23,7 +23,7 @@ class DispatchTest : public UiTest {
 
 TEST_F(DispatchTest, IdsNoneClaimsActLikeTheFlashTimer) {
   RunMain([&](SimWindow& w) {
-    for (unsigned id : {0u, 51u, 100u, 106u, 999u, 1001u, 1003u, 2000u}) Fire(w, id);
+    for (unsigned id : {0u, 51u, 100u, 106u, 999u, 1001u, 1004u, 2000u}) Fire(w, id);
     EXPECT_THAT(FlashCalls(sim.Calls()), ::testing::IsEmpty());  // no alert: nothing toggles
     State().Alerting() = 1;
     for (unsigned id : {60u, 106u, 2000u, 1001u}) Fire(w, id);

@@ -264,6 +264,29 @@ class SoakTest : public UiTest {
     }
   }
 
+  // A stretch of use: actions with time passing between them, the invariants after each.
+  void Use(SimWindow& w, int actions) {
+    for (int action = 0; action < actions && !HasFatalFailure(); ++action) {
+      Act(w);
+      sim.Advance(Random(120) * kSecond + Random(1000));
+      CheckInvariants(w);
+    }
+  }
+
+  // The next start brings every timer back: each keeps its instant, and those that fell into the
+  // gap run out at once, a millisecond apart in due order.
+  void ExpectRestoreNow() {
+    std::vector<Pending*> overdue;
+    for (auto& [title, p] : pending) {
+      if (p.dueMs <= sim.NowMs()) overdue.push_back(&p);
+    }
+    std::stable_sort(overdue.begin(), overdue.end(),
+                     [](const Pending* a, const Pending* b) { return a->dueMs < b->dueMs; });
+    for (std::size_t rank = 0; rank < overdue.size(); ++rank) {
+      overdue[rank]->dueMs = sim.NowMs() + static_cast<std::int64_t>(rank);
+    }
+  }
+
   std::mt19937 rng{20261220};
   std::map<std::string, Pending> pending;
   int nextTitle = 0;
@@ -272,11 +295,7 @@ class SoakTest : public UiTest {
 
 TEST_F(SoakTest, EveryAlarmComesOnceAtItsTimeThroughDaysOfUse) {
   RunMain([&](SimWindow& w) {
-    for (int action = 0; action < 3000 && !HasFatalFailure(); ++action) {
-      Act(w);
-      sim.Advance(Random(120) * kSecond + Random(1000));
-      CheckInvariants(w);
-    }
+    Use(w, 3000);
     sim.Advance(2LL * kSecondsPerDay * kSecond);  // whatever still runs comes due
     CheckInvariants(w);
     w.PressEscape();
@@ -284,6 +303,33 @@ TEST_F(SoakTest, EveryAlarmComesOnceAtItsTimeThroughDaysOfUse) {
   EXPECT_TRUE(pending.empty()) << pending.size() << " timers never ran out";
   EXPECT_GT(alerts, 1000);
   EXPECT_GT(sim.NowMs(), 3LL * kSecondsPerDay * kSecond);
+}
+
+// The same use, with the program ended every so often, by a quit or as if killed, and started
+// again after a while; every start brings back what ran (the question is answered はい).
+TEST_F(SoakTest, EveryAlarmComesOnceAtItsTimeThoughTheProgramEndsAndStartsAgain) {
+  for (int run = 0; run < 12 && !HasFatalFailure(); ++run) {
+    RunMain([&](SimWindow& w) {
+      ExpectRestoreNow();
+      sim.Advance(0);  // the window is shown: the question, and what fell due meanwhile
+      CheckInvariants(w);
+      Use(w, 250);
+      if (Random(2) == 0) {
+        w.PressEscape();
+      } else {
+        w.EndModal(IDCANCEL);  // killed: nothing of the program runs any more
+      }
+    });
+    sim.Advance(Random(2 * 3600) * kSecond + Random(1000));  // no program runs
+  }
+  RunMain([&](SimWindow& w) {
+    ExpectRestoreNow();
+    sim.Advance(2LL * kSecondsPerDay * kSecond);
+    CheckInvariants(w);
+    w.PressEscape();
+  });
+  EXPECT_TRUE(pending.empty()) << pending.size() << " timers never ran out";
+  EXPECT_GT(alerts, 500);
 }
 
 }  // namespace

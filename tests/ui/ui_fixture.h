@@ -49,6 +49,34 @@ using sim::SimModal;
 using sim::SimWindow;
 using ::testing::ElementsAre;
 
+// A fresh empty folder, removed at the end; under base when given.
+inline std::filesystem::path MakeTempFolder(const std::filesystem::path& base) {
+  std::string pattern = (base / "tavrin-ui-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+// The folder for the journal of running timers, in memory where the machine has a place for
+// that: the journal's durable save syncs the disk on every start and stop, and the long ui runs
+// start and stop thousands of timers.
+class TempStateFolder {
+ public:
+  TempStateFolder() {
+    const std::filesystem::path memory = "/dev/shm";
+    std::error_code ec;
+    if (std::filesystem::is_directory(memory, ec)) dir_ = MakeTempFolder(memory);
+    if (dir_.empty()) dir_ = MakeTempFolder(std::filesystem::temp_directory_path());
+  }
+  ~TempStateFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  const std::filesystem::path& Path() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
 // Runs the test in a fresh empty folder and goes back afterwards.
 class TempCwd {
  public:
@@ -97,6 +125,8 @@ class UiTest : public ::testing::Test {
   UiTest() {
     InstallPlatform(&sim);
     g_entryChangeCount = 0;  // each test is a fresh run of the program
+    // The journal of running timers goes to the test's folder, never the user's.
+    setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
   }
   ~UiTest() override { InstallPlatform(nullptr); }
 
@@ -129,6 +159,7 @@ class UiTest : public ::testing::Test {
   }
 
   TempCwd cwd;
+  TempStateFolder state;
   sim::SimPlatform sim;
 
  private:

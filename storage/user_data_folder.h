@@ -1,0 +1,25 @@
+// Where a launch from the desktop's menu keeps timer.dat: $XDG_DATA_HOME/tavrin/, or
+// ~/.local/share/tavrin/ when XDG_DATA_HOME is unset, empty or relative (as the XDG base directory
+// rules say). The folder is made private (0700) when missing; an existing folder is used as it
+// is. Which launch uses it is the program's business; reading the file is the timer file's.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace tavrin {
+
+inline constexpr char kUserDataFolderName[] = "tavrin";
+
+// Shown (then the program ends with status 1) when the folder cannot be made or entered.
+inline constexpr char kUserDataFolderFailedMessage[] =
+    "timer.datのフォルダを作成することができませんでした。強制終了します。";
+
+// The folder for the given environment values (either may be null); nullopt when neither gives
+// an absolute path.
+std::optional<std::filesystem::path> UserDataFolder(const char* xdgDataHome, const char* home);
+
+// Creates folder and any missing parents with mode 0700; true when it exists as a folder after.
+bool MakePrivateFolder(const std::filesystem::path& folder);
+
+}  // namespace tavrin

@@ -1,0 +1,41 @@
+// Runs a program as a child process with its own environment and current folder, and collects
+// what it writes and how it ends; and a private X server (Xvfb) for cases that want a display.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavrin::app::test {
+
+struct Outcome {
+  int exitStatus = -1;   // -1 when it was killed (it did not end within the time allowed)
+  std::string out, err;  // standard output and standard error
+};
+
+// The current environment with overrides; an empty value removes the variable.
+using Environment = std::map<std::string, std::string>;
+
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const Environment& overrides, const std::filesystem::path& folder,
+                   std::chrono::milliseconds allowed);
+
+// An Xvfb of its own on a free display number, for as long as the object lives.
+class PrivateXServer {
+ public:
+  PrivateXServer();
+  ~PrivateXServer();
+  PrivateXServer(const PrivateXServer&) = delete;
+  PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+  // ":N", or empty when Xvfb could not be started.
+  const std::string& Display() const { return display_; }
+
+ private:
+  int pid_ = -1;
+  std::string display_;
+};
+
+}  // namespace tavrin::app::test

@@ -1,0 +1,297 @@
+// Running timers survive the end of the program: every way it can end (a quit, a crash, a power
+// cut between two journal writes) against timers of both panels and both modes, restarted after
+// gaps shorter than, equal to and longer than what they had left; the question, what comes back,
+// the alerts that fell into the gap, and いいえ.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+
+#include "simple_support.h"
+#include "standard_support.h"
+
+namespace tavrin::test {
+namespace {
+
+using standard_ui::MainRow;
+using standard_ui::StandardAlert;
+using ::testing::HasSubstr;
+using ::testing::Not;
+namespace fs = std::filesystem;
+
+enum class End { Escape, QuitButton, Crash, PowerCut };
+
+struct EndCase {
+  const char* name;
+  End end;
+  std::int64_t gapMs;  // from the end at 06:01:00 until the next start
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+// Started at 06:00:00 and ended at 06:01:00: お茶 (a simple 0:5:0) is due at 06:05, 煮物 (No.1, a
+// 時間 of ten minutes) at 06:10, 会議 (a simple 時刻 06:30:00) at 06:30 and 起床 (No.2, a 時刻
+// 07:00:00) at 07:00.
+struct Timer {
+  std::string alert;
+  std::int32_t dueSecondOfDay;
+};
+
+const Timer kTimers[] = {
+    {SimpleAlert(TimerMode::Duration, "お茶", 0, 5, 0), 6 * 3600 + 5 * 60},
+    {StandardAlert(TimerMode::Duration, "煮物", 0, 10, 0), 6 * 3600 + 10 * 60},
+    {SimpleAlert(TimerMode::ClockTime, "会議", 6, 30, 0), 6 * 3600 + 30 * 60},
+    {StandardAlert(TimerMode::ClockTime, "起床", 7, 0, 0), 7 * 3600},
+};
+
+const EndCase kEndCases[] = {
+    {"EscapeThenTwoMinutes", End::Escape, 2 * kMinuteMs},
+    {"EscapeThenJustWhenTheFirstIsDue", End::Escape, 4 * kMinuteMs},
+    {"EscapeThenHalfAnHour", End::Escape, 30 * kMinuteMs},
+    {"QuitButtonThenTwoMinutes", End::QuitButton, 2 * kMinuteMs},
+    {"QuitButtonThenHalfAnHour", End::QuitButton, 30 * kMinuteMs},
+    {"CrashThenTwoMinutes", End::Crash, 2 * kMinuteMs},
+    {"CrashThenJustWhenTheFirstIsDue", End::Crash, 4 * kMinuteMs},
+    {"CrashThenHalfAnHour", End::Crash, 30 * kMinuteMs},
+    {"PowerCutThenTwoMinutes", End::PowerCut, 2 * kMinuteMs},
+    {"PowerCutThenHalfAnHour", End::PowerCut, 30 * kMinuteMs},
+};
+
+class JournalTest : public SimpleTest {
+ protected:
+  void SetUp() override {
+    StandardTimers records;
+    records[0] = InUse(TimerMode::Duration, 600, "煮物");
+    records[1] = InUse(TimerMode::ClockTime, 7 * 3600, "起床");
+    WriteTimers(records);
+    sim.SetLocalTime(6, 0, 0);
+    sim.SetFallbackStep([this](SimModal& m) {
+      if (m.IsBox() && m.Text().rfind("***", 0) == 0) {
+        alerts.push_back({m.Text(), sim.LocalSecondsOfDay(), sim.NowMs()});
+      }
+      m.Press(IDOK);
+    });
+  }
+
+  // The journal files of the test's state folder, by name.
+  std::map<std::string, std::string> Journals() const {
+    std::map<std::string, std::string> files;
+    const fs::path folder = state.Path() / "tavrin";
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().extension() == ".journal") {
+        files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+      }
+    }
+    return files;
+  }
+
+  // The first run: all four started at 06:00:00, ended at 06:01:00 as the case says.
+  void FirstRun(End end) {
+    RunMain([&](SimWindow& w) {
+      Start(w, {TimerMode::Duration, 0, 5, 0, "お茶"});
+      w.Click(mainids::kStartAll);
+      Start(w, {TimerMode::ClockTime, 6, 30, 0, "会議"});
+      sim.Advance(kMinuteMs);
+      const std::map<std::string, std::string> written = Journals();
+      ASSERT_EQ(written.size(), 1u);
+      switch (end) {
+        case End::Escape:
+          w.PressEscape();
+          break;
+        case End::QuitButton:
+          w.Click(mainids::kQuit);
+          break;
+        case End::Crash:
+          w.EndModal(IDCANCEL);  // the process is gone: nothing of the program runs any more
+          break;
+        case End::PowerCut:
+          // The disk holds the last whole write: a later start's write never landed.
+          Start(w, {TimerMode::Duration, 0, 1, 0, "余分"});
+          w.EndModal(IDCANCEL);
+          for (const auto& [name, bytes] : written) {
+            WriteFileBytes(state.Path() / "tavrin" / name, bytes);
+          }
+          break;
+      }
+    });
+  }
+
+  struct Alert {
+    std::string text;
+    std::int32_t secondOfDay;
+    std::int64_t atMs;
+  };
+  std::vector<Alert> alerts;
+};
+
+class JournalEndTest : public JournalTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(JournalEndTest, BringsBackEveryTimerWithItsOwnDueTimeAndRaisesThoseThatFellDue) {
+  const EndCase& c = GetParam();
+  FirstRun(c.end);
+  ASSERT_TRUE(alerts.empty());
+  sim.Advance(c.gapMs);  // no program runs
+  const std::int32_t restartSecond = sim.LocalSecondsOfDay();
+
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) {
+      const bool quit = c.end == End::Escape || c.end == End::QuitButton;
+      EXPECT_EQ(box.Text().rfind("前回は正常に終了しませんでした。\n", 0) == 0, !quit);
+      EXPECT_THAT(box.Text(),
+                  HasSubstr("前回の終了時に動いていたタイマーが4個あります。\n再開しますか？"));
+      for (const char* name : {"No.1 煮物", "No.2 起床", "お茶", "会議"}) {
+        EXPECT_THAT(box.Text(), HasSubstr(name));
+      }
+      EXPECT_THAT(box.Text(), Not(HasSubstr("余分")));
+      EXPECT_THAT(box.Text(), HasSubstr("No.2 起床   時刻 7 ： 0 ： 0   12/20 07:00:00まで"));
+      EXPECT_EQ(box.Type(), MB_YESNO | MB_ICONEXCLAMATION);
+      box.Press(IDYES);
+    });
+    const std::int64_t restartMs = sim.NowMs();
+    sim.Advance(5);  // the window is shown; what fell into the gap runs out at once
+    EXPECT_EQ(sim.PendingSteps(), 0u);
+
+    std::vector<const Timer*> ahead;
+    std::size_t due = 0;
+    for (const Timer& t : kTimers) {
+      if (t.dueSecondOfDay > restartSecond) {
+        ahead.push_back(&t);
+        continue;
+      }
+      ASSERT_LT(due, alerts.size());
+      EXPECT_EQ(alerts[due].text, t.alert);  // one each, in due order, at once
+      EXPECT_LE(alerts[due].atMs, restartMs + 3);
+      ++due;
+    }
+    EXPECT_EQ(alerts.size(), due);
+
+    // What is left runs as if it had been started that way.
+    EXPECT_EQ(State().Standard()[1].running, 1);
+    EXPECT_EQ(w.GetText(MainRow(1).startStop), texts::kStopLabel);
+    EXPECT_EQ(w.ProgressRange(MainRow(1).bar), std::make_pair(0, 3600));
+    EXPECT_FALSE(w.IsEnabled(mainids::kEditStandard));
+    EXPECT_TRUE(w.IsEnabled(mainids::kStopAll));
+    const bool teaLeft = kTimers[0].dueSecondOfDay > restartSecond;
+    const bool meetingLeft = kTimers[2].dueSecondOfDay > restartSecond;
+    EXPECT_EQ(State().SimpleCount(), (teaLeft ? 1 : 0) + (meetingLeft ? 1 : 0));
+    EXPECT_EQ(SimpleCommandsEnabled(w), teaLeft || meetingLeft);
+    if (teaLeft) {
+      EXPECT_THAT(ListOrders(), ElementsAre(0, 1));  // お茶 first, as it was started first
+      EXPECT_EQ(State().Simple()[0].remaining, kTimers[0].dueSecondOfDay - sim.LocalSecondsOfDay());
+      const HoursMinutesSeconds next = SplitSeconds(State().Simple()[0].remaining);
+      EXPECT_THAT(NextDisplay(w),
+                  ElementsAre(std::to_string(next.hours), std::to_string(next.minutes),
+                              std::to_string(next.seconds)));
+    }
+    if (kTimers[1].dueSecondOfDay > restartSecond) {
+      // 煮物 goes on with what is left of its ten minutes.
+      EXPECT_EQ(w.ProgressRange(MainRow(0).bar), std::make_pair(0, 600));
+      EXPECT_EQ(w.ProgressPos(MainRow(0).bar),
+                600 - (kTimers[1].dueSecondOfDay - sim.LocalSecondsOfDay()));
+      // Every timer in use runs; only a simple timer's expiry enables it again.
+      EXPECT_EQ(w.IsEnabled(mainids::kStartAll), due > 0);
+    }
+
+    sim.Advance(2 * kHourMs);
+    ASSERT_EQ(alerts.size(), std::size(kTimers));
+    for (std::size_t i = due; i < alerts.size(); ++i) {
+      EXPECT_EQ(alerts[i].text, ahead[i - due]->alert);
+      EXPECT_EQ(alerts[i].secondOfDay, ahead[i - due]->dueSecondOfDay);  // its own time
+    }
+    EXPECT_TRUE(Journals().empty());  // nothing runs: no journal
+    w.PressEscape();
+  });
+  EXPECT_TRUE(Journals().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalEndTest, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JournalTest, NoDiscardsTheJournalAndNothingRuns) {
+  FirstRun(End::Escape);
+  RunMain([&](SimWindow& w) {
+    sim.AnswerNextBox(IDNO);
+    sim.Advance(0);
+    EXPECT_TRUE(Journals().empty());
+    EXPECT_EQ(State().SimpleCount(), 0);
+    EXPECT_EQ(State().Standard()[0].running, 0);
+    EXPECT_FALSE(w.IsEnabled(mainids::kStopAll));
+    sim.Advance(2 * kHourMs);
+    EXPECT_TRUE(alerts.empty());
+    w.PressEscape();
+  });
+  RunMain([&](SimWindow& w) {
+    sim.Advance(0);  // no question
+    EXPECT_EQ(sim.PendingSteps(), 0u);
+    w.PressEscape();
+  });
+}
+
+// A signal or the session's end while the question is open quits; the journal is kept whole for
+// the next start, which asks again.
+TEST_F(JournalTest, AQuitWhileTheQuestionIsOpenKeepsTheJournalForTheNextStart) {
+  FirstRun(End::Crash);
+  const std::map<std::string, std::string> before = Journals();
+  RunMain([&](SimWindow&) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_EQ(RequestQuit(), QuitRequestResult::Ending);
+      box.Press(IDNO);
+    });
+    sim.Advance(0);
+  });
+  EXPECT_EQ(Journals(), before);
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(), HasSubstr("タイマーが4個あります。"));
+      box.Press(IDNO);
+    });
+    sim.Advance(0);
+    EXPECT_TRUE(Journals().empty());
+    w.PressEscape();
+  });
+}
+
+TEST_F(JournalTest, ARowWhoseSettingsChangedSinceIsLeftOutAndTheBoxSaysSo) {
+  FirstRun(End::Crash);
+  StandardTimers records;
+  records[0] = InUse(TimerMode::Duration, 900, "煮物");  // another program saved fifteen minutes
+  records[1] = InUse(TimerMode::ClockTime, 7 * 3600, "起床");
+  WriteTimers(records);
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(), HasSubstr("タイマーが3個あります。"));
+      EXPECT_THAT(box.Text(),
+                  HasSubstr("次のタイマーはtimer.datの設定が変わったため再開しません:\nNo.1 煮物"));
+      box.Press(IDYES);
+    });
+    sim.Advance(0);
+    EXPECT_EQ(State().Standard()[0].running, 0);
+    EXPECT_EQ(State().Standard()[1].running, 1);
+    EXPECT_EQ(State().SimpleCount(), 2);
+    w.PressEscape();
+  });
+}
+
+TEST_F(JournalTest, AnUnreadableJournalIsSetAsideWithAMessageAndTheStartGoesOn) {
+  FirstRun(End::Crash);
+  const fs::path folder = state.Path() / "tavrin";
+  const std::string name = Journals().begin()->first;
+  WriteFileBytes(folder / name, "tavrin running timers 1\nfile 2f\n");
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(), HasSubstr("前回動いていたタイマーの記録を読めませんでした。"));
+      EXPECT_THAT(box.Text(), HasSubstr((folder / (name + ".unreadable")).string()));
+      box.Press(IDOK);
+    });
+    sim.Advance(0);
+    EXPECT_EQ(State().SimpleCount(), 0);
+    Start(w, {TimerMode::Duration, 0, 1, 0, "次"});  // the program works as ever
+    EXPECT_EQ(Journals().size(), 1u);
+    w.PressEscape();
+  });
+  EXPECT_TRUE(fs::exists(folder / (name + ".unreadable")));
+}
+
+}  // namespace
+}  // namespace tavrin::test
