@@ -67,6 +67,11 @@ int CDialog::MessageBox(std::string_view text, unsigned type) const {
   return platform.MessageBox(window_.get(), text, platform.ApplicationName(), type);
 }
 
+int CDialog::AlertBox(std::string_view text, const DesktopNotice& notice) const {
+  Platform& platform = CurrentPlatform();
+  return platform.AlertBox(window_.get(), text, platform.ApplicationName(), notice);
+}
+
 void CDialog::FlashWindow(bool invert) const { window_->Flash(invert); }
 void CDialog::AppendSystemMenuSeparator() const { window_->AppendSystemMenuSeparator(); }
 void CDialog::AppendSystemMenuItem(unsigned command, std::string_view text) const {

@@ -14,6 +14,12 @@
 
 namespace tavrin::platform {
 
+// What an expiry alert tells the desktop besides its box: a notification, plain text.
+struct DesktopNotice {
+  std::string summary;
+  std::string body;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -25,6 +31,11 @@ class Platform {
   // Timer events keep reaching every window while it is open.
   virtual int MessageBox(Window* owner, std::string_view text, std::string_view caption,
                          unsigned type) = 0;
+  // The OK box of an expiry alert: a MessageBox that also reaches the user away from the window.
+  // As it opens, a desktop notification with notice and the alarm sound are asked for; closing
+  // the box withdraws its notification. Neither ever delays the box or reports a failure.
+  virtual int AlertBox(Window* owner, std::string_view text, std::string_view caption,
+                       const DesktopNotice& notice) = 0;
   // The clock window timers run on, in milliseconds: it counts time spent in suspend, and a
   // change of the wall clock does not move it.
   virtual std::int64_t BootClockMs() = 0;

@@ -1,10 +1,12 @@
 # Shared by scripts/run and scripts/test: the Debian packages Tavrin needs and how to get them.
 # Source this file; call ensure_packages with the list you need.
 
-# What the program needs to build and to run as it is meant to: natively on Wayland (qt6-wayland)
-# and with Qt's own texts in Japanese (qt6-translations-l10n).
+# What the program needs to build and to run as it is meant to: natively on Wayland (qt6-wayland),
+# with Qt's own texts in Japanese (qt6-translations-l10n) and with the alarm sound (libcanberra).
 TAVRIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev
-  fonts-ipafont-gothic qt6-wayland qt6-translations-l10n)
+  libcanberra-dev libxcb1-dev fonts-ipafont-gothic qt6-wayland qt6-translations-l10n)
+# What the program needs at run time besides its libraries: the alarm sound's theme.
+TAVRIN_RUNTIME_PACKAGES=(sound-theme-freedesktop)
 TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils
   dbus-daemon at-spi2-core libglib2.0-bin imagemagick weston)
 # scripts/package: the Debian package and its checks.

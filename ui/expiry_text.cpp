@@ -21,16 +21,21 @@ std::string_view AlertHeading(TimerMode mode) {
 
 }  // namespace
 
-std::string FormatExpiryAlert(TimerMode mode, const Cp932Text& title, std::int32_t setting) {
+ExpiryAlert MakeExpiryAlert(TimerMode mode, const Cp932Text& title, std::int32_t setting) {
   const HoursMinutesSeconds hms = SplitSeconds(setting);
-  std::string text(AlertHeading(mode));
-  text += "\n\n";
-  text += title.ToUtf8();
-  text += "\n";
-  text += std::to_string(hms.hours) + " ： " + std::to_string(hms.minutes) + " ： " +
-          std::to_string(hms.seconds) + " ";
-  text += texts::kAlertEnding;
-  return text;
+  const std::string heading(AlertHeading(mode));
+  const std::string titleText = title.ToUtf8();
+  const std::string numbers = std::to_string(hms.hours) + " ： " + std::to_string(hms.minutes) +
+                              " ： " + std::to_string(hms.seconds) + " " +
+                              std::string(texts::kAlertEnding);
+  ExpiryAlert alert;
+  alert.text = heading + "\n\n" + titleText + "\n" + numbers;
+  if (titleText.empty()) {
+    alert.notice = {heading, numbers};
+  } else {
+    alert.notice = {titleText, heading + "\n" + numbers};
+  }
+  return alert;
 }
 
 }  // namespace tavrin

@@ -1,6 +1,7 @@
 // The text of an expiry alert, shared by the standard and the simple timer panels: the mode's
-// heading, the title and the setting split into hours, minutes and seconds. Showing the box and
-// the flash around it are left to the main window's alert.
+// heading, the title and the setting split into hours, minutes and seconds, and the same split
+// for the desktop notification. Showing the box and the flash around it are left to the main
+// window's alert.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,20 @@
 
 #include "core/cp932.h"
 #include "core/timer_mode.h"
+#include "platform/platform.h"
 
 namespace tavrin {
 
-// "***時間のタイマー***\n\n<title>\n<h> ： <m> ： <s> が終了しました。" for a Duration and the same
-// with "***時刻のタイマー***" for a ClockTime; the numbers are SplitSeconds(setting) in plain
-// decimal. The result is UTF-8.
-std::string FormatExpiryAlert(TimerMode mode, const Cp932Text& title, std::int32_t setting);
+struct ExpiryAlert {
+  // "***時間のタイマー***\n\n<title>\n<h> ： <m> ： <s> が終了しました。" for a Duration and the
+  // same with "***時刻のタイマー***" for a ClockTime; the numbers are SplitSeconds(setting) in
+  // plain decimal. UTF-8.
+  std::string text;
+  // The title as the summary and the rest of the text as the body: "<heading>\n<numbers line>".
+  // With an empty title the heading is the summary and the numbers line the body.
+  platform::DesktopNotice notice;
+};
+
+ExpiryAlert MakeExpiryAlert(TimerMode mode, const Cp932Text& title, std::int32_t setting);
 
 }  // namespace tavrin

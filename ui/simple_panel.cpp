@@ -194,7 +194,7 @@ void CTimerDlg::OnStop() {
 void CTimerDlg::OnSimpleTimerExpired(unsigned timerId) {
   SimpleTimer& slot = m_simple[SimpleSlotOf(static_cast<int>(timerId))];
   ShowTimeToNextAsZero();  // until the next tick recomputes it
-  const std::string text = FormatExpiryAlert(slot.mode, slot.title, slot.setting);
+  const ExpiryAlert alert = MakeExpiryAlert(slot.mode, slot.title, slot.setting);
   KillTimer(timerId);
   slot.active = 0;
   // The later timers move up now; the count still holds this one until its box is closed.
@@ -203,10 +203,10 @@ void CTimerDlg::OnSimpleTimerExpired(unsigned timerId) {
   }
   WriteJournal();
 
-  OpenExpiryAlert(text);
+  OpenExpiryAlert(alert);
 
   --m_simpleCount;
-  CloseExpiryAlert(m_simpleCount == 0);
+  CloseExpiryAlert();
   GetDlgItem(id::kStartAll).EnableWindow(true);
   if (m_simpleCount == 0) EnableSimpleCommands(false);
 }

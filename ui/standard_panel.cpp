@@ -144,16 +144,16 @@ void CTimerDlg::OnStandardTimerExpired(unsigned timerId) {
   m_standardBars[index].SetPos(1);  // full while the alert is open
   SetDlgItemText(row.controls.startStop, texts::kStartLabel);
   GetDlgItem(id::kStartAll).EnableWindow(true);
-  const std::string text = FormatExpiryAlert(timer.mode, timer.title, timer.setting);
+  const ExpiryAlert alert = MakeExpiryAlert(timer.mode, timer.title, timer.setting);
   KillTimer(timerId);  // platform timers repeat; this run is over
   timer.running = 0;
   WriteJournal();
 
-  OpenExpiryAlert(text);
+  OpenExpiryAlert(alert);
 
   m_standardBars[index].SetPos(0);
   const bool noneRunning = AllStandardStopped() == 1;
-  CloseExpiryAlert(noneRunning);
+  CloseExpiryAlert();
   if (noneRunning) {
     GetDlgItem(id::kStopAll).EnableWindow(false);
     GetDlgItem(id::kEditStandard).EnableWindow(true);

@@ -62,19 +62,21 @@ void CTimerDlg::ToggleFlash() {
   }
 }
 
-void CTimerDlg::OpenExpiryAlert(const std::string& text) {
+void CTimerDlg::OpenExpiryAlert(const ExpiryAlert& alert) {
   if (m_alerting == 0) {
     m_alerting = 1;
     SetTimer(kFlashTimer, kFlashPeriodMs);
   }
   // Returns when the user closes the box; timer events, further alerts among them, go on inside.
-  MessageBox(text, MB_OK);
+  // The desktop hears of it too (a notification and the alarm sound), for a user who is away.
+  AlertBox(alert.text, alert.notice);
 }
 
-void CTimerDlg::CloseExpiryAlert(bool noneOfItsKindLeft) {
+void CTimerDlg::CloseExpiryAlert() {
   // A flag, not a count: closing an inner alert stops the flashing while an outer box is open.
   m_alerting = 0;
-  if (noneOfItsKindLeft) KillTimer(kFlashTimer);
+  // With no alert flashing its events would change nothing; the next alert arms it again.
+  KillTimer(kFlashTimer);
 }
 
 }  // namespace tavrin

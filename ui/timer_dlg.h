@@ -27,6 +27,7 @@
 #include "platform/dialog.h"
 #include "storage/run_journal.h"
 #include "storage/timer_file.h"
+#include "ui/expiry_text.h"
 #include "ui/timer_clock.h"
 
 namespace tavrin {
@@ -65,11 +66,11 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void Tick();
   void ClearStatus();
   void ToggleFlash();
-  // The expiry alert: OpenExpiryAlert starts the flash when no alert is open and shows the box;
-  // after the box the handler does its own steps and calls CloseExpiryAlert, which ends the
-  // flashing and kills kFlashTimer when no timer of the handler's kind is left.
-  void OpenExpiryAlert(const std::string& text);
-  void CloseExpiryAlert(bool noneOfItsKindLeft);
+  // The expiry alert: OpenExpiryAlert starts the flash when no alert is open and shows the box
+  // with its desktop notification and sound; after the box the handler does its own steps and
+  // calls CloseExpiryAlert, which ends the flashing and kills kFlashTimer.
+  void OpenExpiryAlert(const ExpiryAlert& alert);
+  void CloseExpiryAlert();
 
   // --- running timers and the clocks (timer_clock.cpp) ---
   void OnTimeChange();

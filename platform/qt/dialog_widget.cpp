@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace tavrin::qt {
 
@@ -49,8 +51,32 @@ void DialogWidget::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
 }
 
+namespace {
+
+// The flashed look: a band of the highlight colour along the window's edges, clear of the
+// controls, so that a toggle repaints a few small strips and nothing else.
+constexpr int kFlashBand = 6;
+
+QRegion FlashBand(const QRect& window) {
+  return QRegion(window) -
+         QRegion(window.adjusted(kFlashBand, kFlashBand, -kFlashBand, -kFlashBand));
+}
+
+}  // namespace
+
+void DialogWidget::SetHighlighted(bool on) {
+  if (on == highlighted_) return;
+  highlighted_ = on;
+  update(FlashBand(rect()));
+}
+
 void DialogWidget::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
+  if (highlighted_) {
+    QPainter painter(this);
+    painter.setClipRegion(FlashBand(rect()));
+    painter.fillRect(event->rect(), palette().color(QPalette::Highlight));
+  }
   if (isMinimized()) {
     QPainter painter(this);
     host_.PaintMinimized(painter);

@@ -1,7 +1,8 @@
 // The top-level widget of one dialog. It keeps Qt's own dialog handling out of the way (only the
 // window that owns it ends the dialog) and hands the keys and window events that mean something
 // to the program to its host: Enter and Escape, the close button, the right click that opens the
-// system menu, activation (which ends a flashed look) and painting while minimized.
+// system menu, activation (which ends a flashed look) and painting while minimized. It paints the
+// flashed look itself: a band of the highlight colour along its edges, the controls as they are.
 #pragma once
 
 #include <QDialog>
@@ -32,6 +33,10 @@ class DialogWidget : public QDialog {
   void accept() override {}
   void reject() override {}
 
+  // Repaints the band alone; no palette reaches the controls.
+  void SetHighlighted(bool on);
+  bool IsHighlighted() const { return highlighted_; }
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -41,6 +46,7 @@ class DialogWidget : public QDialog {
 
  private:
   DialogHost& host_;
+  bool highlighted_ = false;
 };
 
 }  // namespace tavrin::qt

@@ -1,9 +1,16 @@
 #include "platform/qt/message_box.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/types.h"
@@ -51,7 +58,84 @@ std::vector<ButtonSpec> ButtonsFor(BoxButtons buttons) {
   return {ok};
 }
 
-// A Yes/No box ignores Escape and the close button: only its two buttons answer it.
+// Room kept free around a box that fills the screen, for the window frame.
+constexpr int kFrameAllowance = 48;
+constexpr int kProbeWidth = 400;
+
+QRect AvailableArea(const QWidget& box) {
+  const QWidget* near = box.parentWidget() != nullptr ? box.parentWidget() : &box;
+  const QScreen* screen = near->screen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+// The read-only view that takes the place of the box's label: it wraps anywhere and scrolls.
+QTextEdit* MakeTextView(QMessageBox& box, const QString& text) {
+  auto* view = new QTextEdit(&box);
+  view->setObjectName(QString::fromLatin1(kLongTextViewName));
+  view->setReadOnly(true);
+  view->setFrameShape(QFrame::NoFrame);
+  view->setFocusPolicy(Qt::ClickFocus);  // Return and Escape stay with the buttons
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  view->viewport()->setAutoFillBackground(false);
+  view->setPlainText(text);
+  return view;
+}
+
+// Sizes the view and the box to the room: the room the rest of the box takes is measured with
+// the view at a probe size wider than the buttons' row.
+void SizeToRoom(QMessageBox& box, QGridLayout& grid, QTextEdit& view, const QSize& room) {
+  const QSize probe(std::min(kProbeWidth, room.width() / 2), 1);
+  view.setFixedSize(probe);
+  grid.invalidate();
+  grid.activate();
+  const QSize around = grid.totalMinimumSize() - probe;
+  const int width = std::min(box.width(), room.width()) - around.width();
+  view.document()->setTextWidth(width);
+  const int textHeight = static_cast<int>(std::ceil(view.document()->size().height()));
+  // Taller than the room, it scrolls, its scroll bar taking a share of the width.
+  view.setFixedSize(width, std::min(textHeight, room.height() - around.height()));
+  view.verticalScrollBar()->setValue(0);  // the probe's one-pixel height had scrolled it
+  box.setFixedSize(around + view.size());
+}
+
+// Centred over the parent's window, or the screen, as Qt places a box, and kept within area.
+void PlaceWithin(QWidget& box, const QRect& area) {
+  QRect placed = box.geometry();
+  placed.moveCenter(box.parentWidget() != nullptr
+                        ? box.parentWidget()->window()->frameGeometry().center()
+                        : area.center());
+  placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - placed.width()));
+  placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - placed.height()));
+  box.move(placed.topLeft());
+}
+
+// Qt sizes a box to its text as it is shown, wrapping long lines but never cutting the height.
+// A box too big for the screen shows its text in a read-only view of fixed size instead, which
+// Qt's own sizing then keeps to, so the box keeps within the screen and its buttons stay in view;
+// the text itself stays whole. Qt's label stays, hidden, and keeps the text as the box's.
+void FitToScreen(QMessageBox& box) {
+  const QRect area = AvailableArea(box);
+  if (area.isEmpty()) return;
+  const QSize room = area.size() - QSize(kFrameAllowance, kFrameAllowance);
+  if (box.width() <= room.width() && box.height() <= room.height()) return;
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  const int index = grid != nullptr && label != nullptr ? grid->indexOf(label) : -1;
+  if (index < 0) return;
+  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+  grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+
+  QTextEdit* view = MakeTextView(box, label->text());
+  label->hide();
+  grid->addWidget(view, row, column, rowSpan, columnSpan);
+  view->show();  // the box is shown already; a child added now would stay hidden
+  SizeToRoom(box, *grid, *view, room);
+  PlaceWithin(box, area);
+}
+
+// A Yes/No box ignores Escape and the close button: only its two buttons answer it. Every box
+// keeps within the screen.
 class AnswerBox : public QMessageBox {
  public:
   AnswerBox(QWidget* parent, bool mustAnswer) : QMessageBox(parent), mustAnswer_(mustAnswer) {}
@@ -63,6 +147,10 @@ class AnswerBox : public QMessageBox {
       return;
     }
     QMessageBox::keyPressEvent(event);
+  }
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    FitToScreen(*this);
   }
   void closeEvent(QCloseEvent* event) override {
     if (mustAnswer_ && clickedButton() == nullptr) {

@@ -14,6 +14,8 @@ inline constexpr char kOkButtonText[] = "OK";
 inline constexpr char kYesButtonText[] = "はい(&Y)";
 inline constexpr char kNoButtonText[] = "いいえ(&N)";
 inline constexpr char kCancelButtonText[] = "キャンセル";
+// The view that shows a text too big for the screen, scrolling.
+inline constexpr char kLongTextViewName[] = "tavrin_long_text";
 
 // Runs the box modally over parent (nullptr: over every window) and returns the answer. Timer
 // events keep flowing while it is open.

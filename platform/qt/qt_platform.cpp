@@ -4,18 +4,22 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 #include <QUrl>
 #include <ctime>
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/alert_sound.h"
 #include "platform/qt/blink_limiter.h"
 #include "platform/qt/clocks.h"
+#include "platform/qt/desktop_notifications.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window.h"
-#include "platform/qt/time_change_watcher.h"
 #include "platform/qt/quit_signals.h"
+#include "platform/qt/time_change_watcher.h"
+#include "platform/qt/xsettings.h"
 
 namespace tavrin::qt {
 namespace {
@@ -40,10 +44,35 @@ bool IsWithin(const QWidget* widget, const QWidget* ancestor) {
   return false;
 }
 
+// The window the user chose in a notification, and above it the box that waits for an answer.
+void BringToFront(QWidget* window) {
+  if (window == nullptr) return;
+  if (window->isMinimized()) window->showNormal();
+  window->raise();
+  window->activateWindow();
+  if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && box->isVisible()) {
+    box->raise();
+    box->activateWindow();
+  }
+}
+
+// On X11, a window drawn through shared memory gets a completion event from the server for
+// every repaint, which wakes two threads of the program; the flash of an alert left open would
+// cost about fifteen wake-ups a second that way. A dialog this small is drawn as cheaply over the
+// connection itself. A choice the user made in the environment stands.
+void DrawWithoutSharedMemory() {
+  if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+QApplication* MakeApplication(int& argc, char** argv) {
+  DrawWithoutSharedMemory();
+  return new QApplication(argc, argv);
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform(int& argc, char** argv)
-    : app_(std::make_unique<QApplication>(argc, argv)),
+    : app_(MakeApplication(argc, argv)),
       translator_(std::make_unique<QTranslator>()),
       applicationName_(ProgramBaseName(argc, argv)) {
   // Dialogs end through the program, never because their last window closed.
@@ -99,6 +128,25 @@ QWidget* QtPlatform::BoxParent(platform::Window* owner) {
 int QtPlatform::MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
                            unsigned type) {
   return RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), type);
+}
+
+int QtPlatform::AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
+                         const platform::DesktopNotice& notice) {
+  if (!notifications_) notifications_ = std::make_unique<DesktopNotifications>();
+  if (!sound_) sound_ = std::make_unique<AlertSound>();
+  QtWindow* window = AsQtWindow(owner);
+  const QPointer<QWidget> ownerWidget = window != nullptr ? window->Widget() : nullptr;
+  const DesktopNotifications::Ticket ticket =
+      notifications_->Post(ToQString(notice.summary), ToQString(notice.body),
+                           [ownerWidget] { BringToFront(ownerWidget); });
+  // The desktop may have event sounds off; the box and the notification come all the same.
+  if (const DesktopSoundSettings sound = ReadDesktopSoundSettings(); sound.eventSounds) {
+    sound_->Play(sound.themeName);
+  }
+  const int answer =
+      RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), platform::MB_OK);
+  notifications_->Withdraw(ticket);
+  return answer;
 }
 
 std::int64_t QtPlatform::BootClockMs() { return BootTimeMs(); }

@@ -2,7 +2,8 @@
 // message boxes, reads the local clock and hands addresses to the desktop's URL handler. It keeps
 // the desktop's animations and, after a while without typing, the cursor blink off, so that an
 // idle window does not wake the program. Termination signals and the session's logout reach the
-// main window as its close command (QuitSignals). The program installs it with InstallPlatform.
+// main window as its close command (QuitSignals). Expiry alerts also post a desktop notification
+// and play the alarm sound. The program installs it with InstallPlatform.
 #pragma once
 
 #include <QPointer>
@@ -20,7 +21,9 @@ class QWidget;
 
 namespace tavrin::qt {
 
+class AlertSound;
 class CursorBlinkLimiter;
+class DesktopNotifications;
 class TimeChangeWatcher;
 class QuitSignals;
 
@@ -37,6 +40,8 @@ class QtPlatform : public platform::Platform {
                                                        platform::Window* owner) override;
   int MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
                  unsigned type) override;
+  int AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
+               const platform::DesktopNotice& notice) override;
   std::int64_t BootClockMs() override;
   platform::WallTime WallTimeNow() override;
   std::int64_t UtcOfLocal(std::int64_t localMs) override;
@@ -58,6 +63,10 @@ class QtPlatform : public platform::Platform {
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<CursorBlinkLimiter> blinkLimiter_;
+  // Made at the first expiry alert: a program that never alerts never reaches the bus or the
+  // sound server.
+  std::unique_ptr<DesktopNotifications> notifications_;
+  std::unique_ptr<AlertSound> sound_;
   std::unique_ptr<QuitSignals> quitSignals_;
   QString applicationName_;
   std::unique_ptr<TimeChangeWatcher> timeWatcher_;

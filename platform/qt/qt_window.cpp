@@ -373,26 +373,22 @@ void QtWindow::KillTimer(unsigned id) { timers_.Kill(id); }
 
 void QtWindow::Flash(bool on) {
   ShowFlashedLook(on);
-  // The desktop's attention signal (the urgency hint) lasts until the window is activated.
-  if (on) QApplication::alert(dialog_);
+  // The desktop's attention signal (the urgency hint) lasts until the window is activated: asked
+  // for once, not with every toggle, since each request is a round of messages with the X server.
+  if (on && !askedForAttention_) {
+    QApplication::alert(dialog_);
+    askedForAttention_ = !dialog_->isActiveWindow();
+  }
 }
 
-void QtWindow::ShowFlashedLook(bool on) {
-  if (on == flashed_) return;
-  flashed_ = on;
-  if (!on) {
-    dialog_->setPalette(QPalette());
-    return;
-  }
-  QPalette flashed = QGuiApplication::palette();
-  flashed.setColor(QPalette::Window, flashed.color(QPalette::Highlight));
-  flashed.setColor(QPalette::WindowText, flashed.color(QPalette::HighlightedText));
-  dialog_->setPalette(flashed);
-}
+void QtWindow::ShowFlashedLook(bool on) { dialog_->SetHighlighted(on); }
 
 void QtWindow::ActivationChanged(bool active) {
   // Like a flashed title bar, the look ends when the user comes back to the window.
-  if (active) ShowFlashedLook(false);
+  if (active) {
+    ShowFlashedLook(false);
+    askedForAttention_ = false;
+  }
 }
 
 void QtWindow::AppendSystemMenuSeparator() { systemMenu_->addSeparator(); }

@@ -38,7 +38,7 @@ class QtWindow final : public platform::Window, private DialogHost {
   QDialog* Widget() const { return dialog_; }
   QWidget* Control(int id) const;  // nullptr for an unknown id
   QMenu* SystemMenu() const { return systemMenu_; }
-  bool IsFlashed() const { return flashed_; }
+  bool IsFlashed() const { return dialog_->IsHighlighted(); }
   bool IsTimerArmed(unsigned id) const { return timers_.IsArmed(id); }
 
   // platform::Window
@@ -112,9 +112,9 @@ class QtWindow final : public platform::Window, private DialogHost {
   QMenu* systemMenu_ = nullptr;
   QMetaObject::Connection followFocus_;
   platform::IconHandle bigIcon_, smallIcon_;
-  bool flashed_ = false;
-  QPainter* painter_ = nullptr;  // while painting the minimized window
-  QEventLoop* loop_ = nullptr;   // while the modal loop runs
+  bool askedForAttention_ = false;  // the urgency hint is set until the window is activated
+  QPainter* painter_ = nullptr;     // while painting the minimized window
+  QEventLoop* loop_ = nullptr;      // while the modal loop runs
   bool ended_ = false;
   int result_ = 0;
 };

@@ -216,6 +216,17 @@ int SimPlatform::MessageBox(platform::Window*, std::string_view text, std::strin
   return box.result_;
 }
 
+int SimPlatform::AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
+                          const platform::DesktopNotice& notice) {
+  notices_.push_back(notice);
+  const std::string number = std::to_string(notices_.size());
+  Record("Notify " + number);
+  Record("PlaySound");
+  const int result = MessageBox(owner, text, caption, platform::MB_OK);
+  Record("CloseNotification " + number);
+  return result;
+}
+
 bool SimPlatform::OpenUrl(std::string_view url) {
   Record("OpenUrl " + std::string(url));
   return openUrlResult_;

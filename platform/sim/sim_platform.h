@@ -98,6 +98,10 @@ class SimPlatform : public platform::Platform {
   // What happened.
   const std::vector<std::string>& Calls() const { return calls_; }
   std::vector<std::string> BoxTexts() const;  // every message box's text, in order
+  // Every desktop notification asked for, in order; its number is its place here, from 1. An
+  // alert box records "Notify <n>", "PlaySound" and its "MessageBox <text>" as it opens, and
+  // "CloseNotification <n>" when it has been closed.
+  const std::vector<platform::DesktopNotice>& Notices() const { return notices_; }
   void ClearCalls() { calls_.clear(); }
   void Record(std::string call) { calls_.push_back(std::move(call)); }
 
@@ -114,6 +118,8 @@ class SimPlatform : public platform::Platform {
                                                        platform::Window* owner) override;
   int MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
                  unsigned type) override;
+  int AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
+               const platform::DesktopNotice& notice) override;
   std::int64_t BootClockMs() override { return nowMs_; }
   platform::WallTime WallTimeNow() override { return Wall(); }
   std::int64_t UtcOfLocal(std::int64_t localMs) override;
@@ -150,6 +156,7 @@ class SimPlatform : public platform::Platform {
   std::deque<Step> steps_;
   Step fallback_;
   std::vector<std::string> calls_;
+  std::vector<platform::DesktopNotice> notices_;
   std::vector<SimWindow*> windows_;
   std::vector<SimModal*> modals_;  // open modals, innermost last
   bool openUrlResult_ = true;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One end-to-end scenario of the real program on the X display the caller provides (with-xvfb.sh).
-#   e2e.sh SCENARIO TAVRIN_BINARY SCREENSHOT_DIR
+#   e2e.sh SCENARIO TAVRIN_BINARY SCREENSHOT_DIR [NOTIFICATION_SERVER_BINARY]
 # Controls are clicked at their template positions (dialog units), scaled by the window's actual
 # size, so the script follows the layout without knowing the font.
 set -euo pipefail
@@ -11,15 +11,20 @@ unset WAYLAND_DISPLAY
 scenario=$1
 bin=$2
 screens=$3
+server=${4:-}
 mkdir -p "$screens"
 work=$(mktemp -d)
 state=$(mktemp -d)  # the journal of running timers, outside the program's own folder
 pid=
+helpers=()
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  local helper
+  for helper in "${helpers[@]}"; do kill "$helper" 2>/dev/null || true; done
   rm -rf "$work" "$state"
 }
 trap cleanup EXIT
+source "$(dirname "$0")/x11_driver.sh"
 
 fail() {
   echo "FAIL ($scenario): $*" >&2
@@ -33,46 +38,6 @@ start() {
   # The journal of running timers goes to a folder of the scenario's own, never the user's.
   (cd "$work" && XDG_STATE_HOME="$state" exec "$bin" "$@") &
   pid=$!
-}
-
-# The ids of the mapped windows named exactly $1 (xdotool's name search ignores case, and the
-# main window "Tavrin" and the boxes "tavrin" differ only in that).
-windows_named() {
-  local id
-  for id in $(xwininfo -root -tree | awk -v n="\"$1\":" '$2 == n { print $1 }'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
-  done
-  return 0
-}
-
-# Waits (up to $2 seconds) for a mapped window named exactly $1 and prints its id.
-wait_window() {
-  local name=$1 limit=${2:-15} waited=0 id
-  while [ "$waited" -lt $((limit * 10)) ]; do
-    id=$(windows_named "$name" | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-  return 1
-}
-
-# Waits until no mapped window is named $1 (up to $2 seconds).
-wait_gone() {
-  local name=$1 limit=${2:-10} waited=0
-  while [ -n "$(windows_named "$name")" ]; do
-    [ "$waited" -lt $((limit * 10)) ] || return 1
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
-
-no_window_for() {
-  local name=$1 seconds=$2
-  ! wait_window "$name" "$seconds" >/dev/null
 }
 
 # wait_exit [STATUS]: the program ends by itself within 10 seconds, with status 0 or STATUS.
@@ -89,32 +54,31 @@ wait_exit() {
   [ "$status" -eq "$expected" ] || fail "exit status $status, not $expected"
 }
 
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
-
-key() {
-  focus "$1"
-  shift
-  xdotool key --delay 50 "$@"
+# A session bus of the scenario's own, with the notification service on it logging to
+# $work/notifications.
+start_desktop_services() {
+  local info
+  info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
+  helpers+=("$(sed -n 2p <<<"$info")")
+  "$server" >"$work/notifications" &
+  helpers+=($!)
+  local waited=0
+  until grep -q '^ready$' "$work/notifications"; do
+    [ "$waited" -lt 100 ] || fail "the notification service did not start"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
 }
 
-# click WINDOW DIALOG_WIDTH DIALOG_HEIGHT X Y W H: the centre of a control, in dialog units.
-click() {
-  local win=$1 dw=$2 dh=$3 x=$4 y=$5 w=$6 h=$7
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  local px py
-  px=$(awk -v x="$x" -v w="$w" -v W="$WIDTH" -v D="$dw" 'BEGIN { printf "%d", (x + w / 2) * W / D }')
-  py=$(awk -v y="$y" -v h="$h" -v H="$HEIGHT" -v D="$dh" 'BEGIN { printf "%d", (y + h / 2) * H / D }')
-  focus "$win"
-  xdotool mousemove --window "$win" "$px" "$py" click 1
-  sleep 0.2
-}
-
-# type_into WINDOW DW DH X Y W H TEXT: replaces the field's text as a user would.
-type_into() {
-  local text=${*: -1}
-  click "${@:1:7}"
-  xdotool key ctrl+a
-  xdotool type --delay 40 "$text"
+# Waits (up to 5 seconds) until the notification log has a line matching $1.
+wait_logged() {
+  local waited=0
+  until grep -q "$1" "$work/notifications"; do
+    [ "$waited" -lt 50 ] || return 1
+    sleep 0.1
+    waited=$((waited + 1))
+  done
 }
 
 default_file() {
@@ -131,7 +95,7 @@ default_file_with_b() {
   default_file | awk -v b="$1" 'NR >= 7 && NR <= 10 { next } { print } NR == 6 { printf b }'
 }
 
-readonly MAIN_W=334 MAIN_H=215 EDIT_W=321 EDIT_H=185
+readonly EDIT_W=321 EDIT_H=185
 
 # start_simple_duration WINDOW TITLE H M S: a simple 時間 timer typed in and started.
 start_simple_duration() {
@@ -207,6 +171,29 @@ case "$scenario" in
     # 停止 is disabled once the last simple timer has run out: a click shows no message.
     click "$main" $MAIN_W $MAIN_H 285 105 35 15
     no_window_for tavrin 1 || fail "停止 was still enabled"
+    key "$main" Escape
+    wait_exit
+    ;;
+
+  alert_notification)
+    [ -x "$server" ] || fail "no notification service given"
+    start_desktop_services
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    grep -q '^Notify' "$work/notifications" && fail "a notification before any alert"
+    start_simple_duration "$main" "tea<&>" 0 0 3
+    alert=$(wait_window tavrin 10) || fail "no alert within 10 seconds"
+    wait_logged '^Notify' || fail "no notification"
+    shot alert
+    sleep 0.5
+    [ "$(grep -c '^Notify' "$work/notifications")" -eq 1 ] || fail "not exactly one notification"
+    grep -qx 'Notify 1 tea<&>' "$work/notifications" || {
+      cat "$work/notifications" >&2
+      fail "the notification's summary is not the title"
+    }
+    key "$alert" Return
+    wait_gone tavrin || fail "the alert did not close"
+    wait_logged '^Close 1$' || fail "the notification was not withdrawn with the box"
     key "$main" Escape
     wait_exit
     ;;

@@ -8,9 +8,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "platform/qt/qt_text.h"
 #include "tests/qt/qt_test_support.h"
@@ -172,6 +177,70 @@ TEST(MessageBoxTest, ABoxOverTheMainWindowBlocksTheDialogOpenAboveIt) {
   dialog->RunModal();
   EXPECT_EQ(parent, dialog->Widget());
 }
+
+// A simple timer's title has no length limit: a pasted text gives 32,767 characters.
+struct LongTextCase {
+  const char* name;
+  std::string title;
+};
+
+void PrintTo(const LongTextCase& c, std::ostream* os) { *os << c.name; }
+
+class LongTextBoxTest : public ::testing::TestWithParam<LongTextCase> {};
+
+TEST_P(LongTextBoxTest, TheBoxFitsTheScreenWithItsWholeTextAndItsButtonInView) {
+  const std::string text =
+      "***時間のタイマー***\n\n" + GetParam().title + "\n0 ： 0 ： 3 が終了しました。";
+  RecordingEvents events;
+  auto owner = MakeWindow(ProbeTemplate(), events);
+  ShowAndActivate(*owner);
+  QRect area, box, button;
+  QString shown;
+  bool buttonVisible = false, scrolls = false, atTop = false;
+  WhenModalOpens([&](QWidget* widget) {
+    area = widget->screen()->availableGeometry();
+    box = widget->frameGeometry();
+    QAbstractButton* ok = BoxButton(widget, "OK");
+    button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    buttonVisible = ok->isVisible();
+    // What the user can read: the box's label, or the view that scrolls a text too big for it.
+    auto* view = widget->findChild<QTextEdit*>(QString::fromLatin1(kLongTextViewName));
+    shown = view != nullptr && view->isVisible() ? view->toPlainText() : AsBox(widget)->text();
+    scrolls = view != nullptr && view->isVisible();
+    atTop = scrolls && view->verticalScrollBar()->value() == 0;
+    // Return still answers, as it did when the button lay off the screen.
+    QTest::keyClick(widget, Qt::Key_Return);
+  });
+  EXPECT_EQ(Platform().MessageBox(owner.get(), text, "tavrin", MB_OK), IDOK);
+  EXPECT_TRUE(area.contains(box)) << "box " << box.x() << "," << box.y() << " " << box.width()
+                                  << "x" << box.height() << " on " << area.width() << "x"
+                                  << area.height();
+  EXPECT_TRUE(buttonVisible);
+  EXPECT_TRUE(box.contains(button));
+  EXPECT_EQ(ToUtf8(shown), text);
+  EXPECT_TRUE(scrolls);
+  EXPECT_TRUE(atTop);  // the heading first
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, LongTextBoxTest,
+                         ::testing::Values(LongTextCase{"one_word", std::string(32767, 'x')},
+                                           LongTextCase{"words",
+                                                        [] {
+                                                          std::string words;
+                                                          while (words.size() < 32767)
+                                                            words += "tea time ";
+                                                          return words;
+                                                        }()},
+                                           LongTextCase{"japanese",
+                                                        [] {
+                                                          std::string kana;
+                                                          for (int i = 0; i < 10922; ++i)
+                                                            kana += "お";
+                                                          return kana;
+                                                        }()}),
+                         [](const ::testing::TestParamInfo<LongTextCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tavrin::qt::test

@@ -19,29 +19,17 @@ namespace {
 using platform::IDCANCEL;
 using platform::IDOK;
 
-// Counts the times a widget was shown.
-class ShowCounter : public QObject {
- public:
-  int shows = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Show) ++shows;
-    return false;
-  }
-};
-
 TEST(RunModalTest, EndedDuringItsSetUpItIsNeverShown) {
   RecordingEvents events;
   auto window = MakeWindow(ProbeTemplate(), events);
-  ShowCounter counter;
-  window->Widget()->installEventFilter(&counter);
+  EventCounter shows(QEvent::Show);
+  shows.Watch(window->Widget());
   events.onInit = [&] {
     window->EndModal(7);
     return true;
   };
   EXPECT_EQ(window->RunModal(), 7);
-  EXPECT_EQ(counter.shows, 0);
+  EXPECT_EQ(shows.count, 0);
 }
 
 TEST(RunModalTest, ShowsWithTheFocusOnTheFirstTabStopAndReturnsEndModalsResult) {

@@ -3,6 +3,8 @@
 // without timing assumptions (every wait has a generous limit and only guards against a hang).
 #pragma once
 
+#include <QEvent>
+#include <QObject>
 #include <QString>
 #include <chrono>
 #include <cstdint>
@@ -68,6 +70,23 @@ void ShowAndActivate(QtWindow& window);
 // A click as the user makes it, through the window system, so that a window lying under an open
 // modal refuses it (a click sent to the widget itself would get through).
 void ClickAsUser(QWidget* target);
+
+// Counts the events of one type that reach the objects it watches.
+class EventCounter : public QObject {
+ public:
+  explicit EventCounter(QEvent::Type type) : type_(type) {}
+  void Watch(QObject* object) { object->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type_) ++count;
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+};
 
 // Turns the event loop until done() holds or the limit passes; returns done().
 bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -24,7 +25,8 @@ class WindowLookTest : public ::testing::Test {
     window_ = MakeWindow(ProbeTemplate(), events_);
     ShowAndActivate(*window_);
   }
-  QColor Background() const { return window_->Widget()->palette().color(QPalette::Window); }
+  // What the background looks like in the corner, where no control lies.
+  QColor Background() const { return window_->Widget()->grab().toImage().pixelColor(1, 1); }
 
   RecordingEvents events_;
   std::unique_ptr<QtWindow> window_;
@@ -35,11 +37,27 @@ TEST_F(WindowLookTest, FlashTogglesAClearlyDifferentLook) {
   window_->Flash(true);
   EXPECT_TRUE(window_->IsFlashed());
   EXPECT_NE(Background(), normal);
+  // The controls keep their own colours: no palette is pushed down to them.
+  EXPECT_FALSE(window_->Widget()->testAttribute(Qt::WA_SetPalette));
   window_->Flash(true);  // on stays on
   EXPECT_TRUE(window_->IsFlashed());
   window_->Flash(false);
   EXPECT_FALSE(window_->IsFlashed());
   EXPECT_EQ(Background(), normal);
+}
+
+TEST_F(WindowLookTest, AToggleRepaintsTheWindowsEdgeAndNoControl) {
+  SpinFor(100ms);  // the first paint is over
+  EventCounter window(QEvent::Paint), controls(QEvent::Paint);
+  window.Watch(window_->Widget());
+  controls.Watch(window_->Control(probe::kApply));
+  controls.Watch(window_->Control(probe::kList));
+  for (const bool on : {true, false, true, false}) {
+    window_->Flash(on);
+    SpinFor(30ms);
+  }
+  EXPECT_EQ(window.count, 4);
+  EXPECT_EQ(controls.count, 0);
 }
 
 TEST_F(WindowLookTest, FlashedLookEndsWhenTheWindowIsActivatedAgain) {
@@ -100,21 +118,6 @@ TEST(MinimizedPaintTest, MinimizedWindowPaintsWhatItsHandlerDraws) {
   EXPECT_EQ(painted.pixelColor(opaque + QPoint(10, 10)), icon.pixelColor(opaque));
 }
 
-// Counts the timer events of a line edit's inner parts: its cursor blink.
-class BlinkCounter : public QObject {
- public:
-  explicit BlinkCounter(QLineEdit& edit) {
-    for (QObject* part : edit.children()) part->installEventFilter(this);
-  }
-  int ticks = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Timer) ++ticks;
-    return false;
-  }
-};
-
 TEST_F(WindowLookTest, CursorStopsBlinkingAfterAWhileWithoutTypingAndBlinksAgainOnTyping) {
   auto* title = qobject_cast<QLineEdit*>(window_->Control(probe::kTitle));
   title->setFocus();
@@ -123,12 +126,14 @@ TEST_F(WindowLookTest, CursorStopsBlinkingAfterAWhileWithoutTypingAndBlinksAgain
   ASSERT_GT(desktopFlashTime, 0);
 
   CursorBlinkLimiter limiter(std::chrono::milliseconds(50));
-  BlinkCounter counter(*title);
+  // The timer events of the edit's inner parts: its cursor blink.
+  EventCounter blinks(QEvent::Timer);
+  for (QObject* part : title->children()) blinks.Watch(part);
   ASSERT_TRUE(SpinUntil([&] { return limiter.Stopped(); }));
   EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
-  counter.ticks = 0;
+  blinks.count = 0;
   SpinFor(std::chrono::milliseconds(desktopFlashTime + 200));
-  EXPECT_EQ(counter.ticks, 0) << "a stopped cursor wakes nobody";
+  EXPECT_EQ(blinks.count, 0) << "a stopped cursor wakes nobody";
 
   QTest::keyClick(title, Qt::Key_B);
   EXPECT_FALSE(limiter.Stopped());

@@ -285,7 +285,7 @@ TEST_F(SimplePanelTest, WhenTheMiddleOfThreeRunsOutTheLaterOneMovesUpBeforeTheBo
     EXPECT_EQ(State().SimpleCount(), 2);
     EXPECT_THAT(ListOrders(), ElementsAre(0, 1));
     EXPECT_TRUE(SimpleCommandsEnabled(w));
-    EXPECT_TRUE(w.HasTimer(kFlashTimer));  // runs on idle while simple timers are left
+    EXPECT_FALSE(w.HasTimer(kFlashTimer));  // killed although simple timers are left
     EXPECT_EQ(State().Alerting(), 0);
     EXPECT_THAT(NextDisplay(w), ElementsAre("0", "0", "0"));  // until the next tick
     sim.Advance(1000);
@@ -326,7 +326,7 @@ TEST_F(SimplePanelTest, NestedAlertsEachLowerTheCountWhenTheirOwnBoxCloses) {
       outer.Advance(2000);
       EXPECT_EQ(State().SimpleCount(), 1);  // the outer one is still counted
       EXPECT_EQ(State().Alerting(), 0);     // but the flashing has stopped
-      EXPECT_TRUE(w.HasTimer(kFlashTimer));
+      EXPECT_FALSE(w.HasTimer(kFlashTimer));
       EXPECT_TRUE(SimpleCommandsEnabled(w));
       outer.Press(IDOK);
     });

@@ -288,7 +288,7 @@ TEST_F(StandardPanelTest, ATimerThatRunsOutDuringTheStartAllMessageIsStartedAgai
   });
 }
 
-TEST_F(StandardPanelTest, OnlyTheLastRunningTimersExpiryGivesEditBackAndEndsTheFlashTimer) {
+TEST_F(StandardPanelTest, OnlyTheLastRunningTimersExpiryGivesEditBack) {
   records[0] = InUse(TimerMode::Duration, 10, "first");
   records[1] = InUse(TimerMode::Duration, 20, "second");
   Start([&](SimWindow& w) {
@@ -297,7 +297,7 @@ TEST_F(StandardPanelTest, OnlyTheLastRunningTimersExpiryGivesEditBackAndEndsTheF
     ExpectBox(StandardAlert(TimerMode::Duration, "first", 0, 0, 10));
     sim.Advance(10 * kStdSecondMs);
     EXPECT_EQ(State().Alerting(), 0);
-    EXPECT_TRUE(w.HasTimer(kFlashTimer));
+    EXPECT_FALSE(w.HasTimer(kFlashTimer));  // killed with every closed alert
     EXPECT_FALSE(w.IsEnabled(mainids::kEditStandard));
     EXPECT_TRUE(w.IsEnabled(mainids::kStopAll));
 

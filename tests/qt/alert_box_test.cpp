@@ -1,0 +1,163 @@
+// The expiry alert's box on the desktop: the notification it posts on the session bus (with a
+// notification service written for the test), its withdrawal when the box closes, the default
+// action that brings the window and its box up, and a box that opens at once whatever the
+// service does.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <memory>
+
+#include "platform/qt/desktop_notifications.h"
+#include "platform/qt/qt_text.h"
+#include "tests/qt/fake_notification_server.h"
+#include "tests/qt/qt_test_support.h"
+
+namespace tavrin::qt::test {
+namespace {
+
+using Answer = FakeNotificationServer::Answer;
+
+const platform::DesktopNotice kNotice{"<茶>&",
+                                      "***時間のタイマー***\n0 ： 0 ： 3 が終了しました。<b>&"};
+
+class AlertBoxTest : public ::testing::Test {
+ protected:
+  // The service, on a connection of its own, as another program on the bus would be.
+  void StartServer(Answer answer = Answer::Id) {
+    server_ = std::make_unique<FakeNotificationServer>(
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("server")));
+    ASSERT_TRUE(server_->Registered());
+    server_->AnswerWith(answer);
+  }
+  void TearDown() override {
+    server_.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+  }
+
+  // Opens an alert box over owner; action runs inside it once the service has seen `notified`
+  // notifications in all.
+  int RunAlert(platform::Window* owner, std::size_t notified, std::function<void(QWidget*)> action,
+               const platform::DesktopNotice& notice = kNotice) {
+    WhenModalOpens(std::move(action), [this, notified] {
+      return server_ == nullptr || server_->Received().size() >= notified;
+    });
+    return Platform().AlertBox(owner, "本文", "tavrin", notice);
+  }
+
+  static void PressOk(QWidget* box) { BoxButton(box, QStringLiteral("OK"))->click(); }
+
+  std::unique_ptr<FakeNotificationServer> server_;
+};
+
+TEST_F(AlertBoxTest, PostsOneCriticalNotificationAndClosesItWithTheBox) {
+  StartServer();
+  QString boxText;
+  EXPECT_EQ(RunAlert(nullptr, 1,
+                     [&](QWidget* box) {
+                       boxText = AsBox(box)->text();
+                       PressOk(box);
+                     }),
+            platform::IDOK);
+  EXPECT_EQ(ToUtf8(boxText), "本文");
+  ASSERT_EQ(server_->Received().size(), 1u);
+  const FakeNotificationServer::Notified& n = server_->Received().front();
+  EXPECT_EQ(n.appName, QStringLiteral("Tavrin"));
+  EXPECT_EQ(n.appIcon, QStringLiteral("tavrin"));
+  EXPECT_EQ(n.replacesId, 0u);
+  EXPECT_EQ(ToUtf8(n.summary), "<茶>&");
+  EXPECT_EQ(ToUtf8(n.body), "***時間のタイマー***\n0 ： 0 ： 3 が終了しました。&lt;b&gt;&amp;");
+  EXPECT_EQ(n.actions, (QStringList{QStringLiteral("default"), QString::fromUtf8("表示")}));
+  EXPECT_EQ(n.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tavrin"));
+  EXPECT_EQ(n.hints.value(QStringLiteral("urgency")).value<uchar>(), 2);
+  EXPECT_EQ(n.hints.value(QStringLiteral("urgency")).metaType(), QMetaType::fromType<uchar>());
+  EXPECT_TRUE(n.hints.value(QStringLiteral("suppress-sound")).toBool());
+  // Closed by the box, whether or not the id had come back before the box closed.
+  EXPECT_TRUE(SpinUntil([&] { return server_->Closed() == std::vector<uint>{n.id}; }));
+}
+
+TEST_F(AlertBoxTest, NestedAlertsEachCloseTheirOwn) {
+  StartServer();
+  RunAlert(nullptr, 1, [&](QWidget* outer) {
+    RunAlert(nullptr, 2, [&](QWidget* inner) { PressOk(inner); });
+    EXPECT_TRUE(SpinUntil([&] { return server_->Closed() == std::vector<uint>{2}; }));
+    PressOk(outer);
+  });
+  EXPECT_TRUE(SpinUntil([&] { return server_->Closed() == std::vector<uint>{2, 1}; }));
+}
+
+TEST_F(AlertBoxTest, TheDefaultActionBringsUpTheWindowAndItsBox) {
+  StartServer();
+  RecordingEvents mainEvents, otherEvents;
+  auto main = MakeWindow(ProbeTemplate(), mainEvents);
+  ShowAndActivate(*main);
+  auto other = MakeWindow(ProbeTemplate(), otherEvents);
+  bool boxCameUp = false;
+  RunAlert(main.get(), 1, [&](QWidget* box) {
+    ShowAndActivate(*other);  // the user works elsewhere
+    ASSERT_NE(QApplication::activeWindow(), box);
+    const uint id = server_->Received().front().id;
+    // Chosen until the program has heard the id back and acted.
+    boxCameUp = SpinUntil([&] {
+      server_->ChooseDefault(id);
+      SpinFor(20ms);
+      return QApplication::activeWindow() == box;
+    });
+    PressOk(box);
+  });
+  EXPECT_TRUE(boxCameUp);
+}
+
+TEST_F(AlertBoxTest, ANotificationTheUserDismissedIsNotClosedAgainAndLeavesTheBoxOpen) {
+  StartServer();
+  RunAlert(nullptr, 1, [&](QWidget* box) {
+    server_->Dismiss(server_->Received().front().id);
+    SpinFor(300ms);
+    EXPECT_TRUE(box->isVisible());
+    PressOk(box);
+  });
+  SpinFor(300ms);
+  EXPECT_TRUE(server_->Closed().empty());
+}
+
+// No service, one that refuses, one that never answers: the box opens as it would without a
+// desktop, and the next one too. The limit only tells a wait for the bus (25 s) from none.
+TEST_F(AlertBoxTest, TheBoxOpensAtOnceWhateverTheServiceDoes) {
+  struct Case {
+    const char* name;
+    bool serverRuns;
+    Answer answer;
+  };
+  const Case cases[] = {{"no service", false, Answer::Id},
+                        {"an error", true, Answer::Error},
+                        {"no answer", true, Answer::Never}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.serverRuns) StartServer(c.answer);
+    for (std::size_t alert = 1; alert <= 2; ++alert) {
+      QElapsedTimer clock;
+      clock.start();
+      qint64 openedAfter = -1;
+      WhenModalOpens([](QWidget* box) { PressOk(box); },
+                     [&] {
+                       if (openedAfter < 0) openedAfter = clock.elapsed();
+                       return !c.serverRuns || server_->Received().size() >= alert;
+                     });
+      EXPECT_EQ(Platform().AlertBox(nullptr, "本文", "tavrin", kNotice), platform::IDOK);
+      EXPECT_GE(openedAfter, 0);
+      EXPECT_LT(openedAfter, 2000);
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no message of its own
+    if (c.serverRuns) {
+      EXPECT_EQ(server_->Received().size(), 2u);
+      EXPECT_TRUE(server_->Closed().empty());
+    }
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace tavrin::qt::test

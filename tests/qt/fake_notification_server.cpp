@@ -1,0 +1,58 @@
+#include "tests/qt/fake_notification_server.h"
+
+#include <QDBusConnectionInterface>
+
+namespace tavrin::qt::test {
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+
+}  // namespace
+
+FakeNotificationServer::FakeNotificationServer(QDBusConnection connection)
+    : connection_(std::move(connection)) {
+  registered_ =
+      connection_.registerObject(
+          kPath, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
+      connection_.registerService(kService);
+}
+
+FakeNotificationServer::~FakeNotificationServer() {
+  connection_.unregisterService(kService);
+  connection_.unregisterObject(kPath);
+}
+
+uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString& appIcon,
+                                    const QString& summary, const QString& body,
+                                    const QStringList& actions, const QVariantMap& hints,
+                                    int expireTimeout) {
+  Notified seen{appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout, 0};
+  switch (answer_) {
+    case Answer::Id:
+      seen.id = next_++;
+      break;
+    case Answer::Error:
+      sendErrorReply(QDBusError::Failed, QStringLiteral("refused by the test"));
+      break;
+    case Answer::Never:
+      setDelayedReply(true);
+      unanswered_.push_back(message());
+      break;
+  }
+  notified_.push_back(seen);
+  if (onNotify) onNotify(seen);
+  return seen.id;
+}
+
+void FakeNotificationServer::CloseNotification(uint id) {
+  closed_.push_back(id);
+  if (onClose) onClose(id);
+  emit NotificationClosed(id, 3);
+}
+
+QStringList FakeNotificationServer::GetCapabilities() {
+  return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
+}
+
+}  // namespace tavrin::qt::test
