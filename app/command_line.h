@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, read before any window opens and without a display: --help and --version
 // print to standard output and end the program with 0, an unknown option prints a short error
 // and the usage to standard error and ends it with 2. What remains says where timer.dat lives.

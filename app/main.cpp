@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: reads the command line, then runs the application object on the Qt backend.
 // Started from a terminal it keeps timer.dat in the current folder; the desktop's launcher starts
 // it with --user-data, and it moves into $XDG_DATA_HOME/tavrin/ before the window opens, so the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What an expiry alert costs while it waits for the user, under Xvfb with no window manager, the
 # whole process measured from /proc (wake-ups = context switches of all its threads, CPU = user +
 # system time, RSS). Each run has a private session bus, as a desktop has; nothing answers the

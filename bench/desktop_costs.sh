@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the real program costs a desktop, under Xvfb: time from start to the window being shown,
 # resident memory, and wake-ups of its main thread per second while idle (the goal is one, the
 # tick). Prints figures; not a test.

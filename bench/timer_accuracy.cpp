@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark: how precisely the Qt backend's window timers (timerfd on CLOCK_BOOTTIME) keep their
 // schedule, against plain QTimer with precise and with coarse timers, all in the same run and the
 // same event loop. 58 repeating timers with periods from 10 ms to 3 s run for 30 s (lateness of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of the timer accuracy benchmark: how late each expiry of a repeating timer came
 // against its fixed schedule (start + n x period), and how far a one-second tick strayed. Which
 // timers are measured is the benchmark's business.

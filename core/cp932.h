@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Titles as the code page 932 (Shift-JIS, Windows-31J) bytes they are stored with, and their
 // conversion to and from UTF-8 for display and entry. The bytes are kept exactly as read; every
 // length limit counts them. Which texts are titles, and where they are shown, is the ui's business.

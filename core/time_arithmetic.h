@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arithmetic on seconds shared by every panel and editor: splitting into hours, minutes and
 // seconds, the delay until a time of day, and delays in milliseconds. Reading the clock is left to
 // the platform; these only turn its readings into seconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer core in one include: modes, timer ids, the records and the arithmetic on seconds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ids and periods of the main window's platform timers. Every timer of the program is told apart
 // by these numbers alone; arming and routing them is left to the ui.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TimerMode: how a timer's setting is read. The numbers themselves are part of the timer file, so
 // they are fixed here; naming and display belong to the ui.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer records the main window owns: the five persistent standard timers and the fifty simple
 // slots. They are plain data; the panels, editors and the timer file change them.
 #pragma once

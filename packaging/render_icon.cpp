@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's one icon picture into the desktop's hicolor PNG files at build time.
 // Usage: tavrin_render_icon PICTURE.svg OUTPUT_FOLDER SIZE... writes
 // OUTPUT_FOLDER/SIZExSIZE/apps/tavrin.png for each size.

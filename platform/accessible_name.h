@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name a screen reader gives each control of a template, worked out the way dialog platforms
 // do it: the template's explicit name first; else a control's own text (buttons, labels, frames),
 // which the backend reads from the control as it changes; else, for a control without text of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object and the services that belong to the whole program rather than to one
 // dialog: the application-wide message box, the clock, the shell and the string and icon lookups.
 #pragma once

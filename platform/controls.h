@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control objects that a dialog binds to a control by id in its data exchange, for the
 // operations the program makes on progress bars and up-down controls.
 #pragma once

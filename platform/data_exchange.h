@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data exchange between a dialog's members and its controls. Writing sets each control's text
 // (edits raise their change notification only when the text differs); reading parses it back and
 // stops at the first number entry that holds no whole number, after saying so and putting the

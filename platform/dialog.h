@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDialog: a modal dialog built from a template. It runs its own modal loop through the
 // installed backend, routes notifications, timer events and system commands through its message
 // map, and offers the control, timer, message-box and data-exchange operations its handlers use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog templates as data: the window's caption, size, font and styles, and each control's id,
 // kind, text, position and styles in creation order (which is also the tab order). Positions are in
 // dialog units; each backend converts them with the dialog font's base units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon resources as data: each icon id with its one scalable picture, an SVG
 // document. The program hands its table to the framework before its first window opens, as a
 // program's resources come with it; a backend draws an icon from its picture at whatever size and

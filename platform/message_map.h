@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message maps: a static table per dialog class that binds a notification of a control, the
 // timer message, system commands or painting to a member function. The table is scanned in its
 // own order and the first entry that matches handles the message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backend as a whole: it makes windows from templates, shows message boxes, reads the clock
 // and hands addresses to the desktop. The program installs one (Qt for real use, the simulation
 // in tests) before it opens its first dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small shared vocabulary of the dialog framework: results, message-box styles, system-command ids,
 // notifications and the local clock reading. Nothing here knows a backend.
 #pragma once

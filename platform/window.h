@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backend's side of one open dialog: its controls by id, its timers, its system menu, its
 // flash and its modal loop. A CDialog owns one while it runs and talks to the screen only
 // through it; events travel the other way through WindowEvents.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's four dialog templates as data: the about box (100), the main window (102), the
 // standard timer editor (129) and the simple timer list (130). Each lists its controls in creation
 // order, which is also the tab order. How a template becomes a window is the backend's business;

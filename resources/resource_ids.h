@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every resource id the program uses: the dialogs, the string and icon resources, the system menu
 // command and the controls of each dialog, grouped per dialog. The templates in
 // resources/dialogs.cpp are built from these names, and the ui addresses its controls by them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The string table: texts the program loads by resource id. The dialogs' own texts live in their
 // templates; message texts belong to the ui code that shows them.
 #pragma once

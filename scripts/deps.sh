@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run and scripts/test: the Debian packages Tavrin needs and how to get them.
 # Source this file; call ensure_packages with the list you need.
 

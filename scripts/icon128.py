@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's icon, an alarm clock, and writes it as resources/icon128.svg: the one
 picture the program's windows, the main window's icon static and the desktop's icon files (every
 hicolor size, rendered by the build) are all drawn from.

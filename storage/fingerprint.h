@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A digest of a file's whole contents, kept instead of the bytes themselves so that a file of any
 // size costs nothing to remember: the save compares it with what the file holds then, to tell
 // whether someone else changed the file since the program read or wrote it.

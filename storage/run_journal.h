@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of running timers: what brings back, at the next start, the timers that were
 // running when the program ended, whatever the end (a quit, a crash, a kill, a power cut). It lives
 // beside the program's other per-user state, in $XDG_STATE_HOME/tavrin/ (by default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole small file so that a failure never loses what was there: a new file only where
 // none exists, and a replacement through a synced temporary file renamed over the old one. What
 // the bytes are is left to the callers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system calls the durable save makes on files, behind one object. The program uses the
 // system's own; a test installs its own for a while to make any of them fail the way a full disk,
 // a failing device or a short write would, on real files otherwise. Each call returns what the

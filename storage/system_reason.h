@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's reason for an error number, as the failure messages show it: in the user's
 // language where the system has a translation (the locale the environment names), in English
 // where it has none or where that locale does not write UTF-8.

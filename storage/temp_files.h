@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The temporary files a replacement writes beside the file it replaces: ".NAME.tmp-PID-N", hidden,
 // named after the file and the process. Making a fresh one, and removing those that processes
 // which no longer run (a crash, a kill during a save) left behind. Used by safe_write.cpp only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line reads as the timer file has always been read: a text-mode stream (CR LF becomes LF, a lone
 // CR stays) taken in reads of at most 249 bytes, each ending after a line feed. A longer line thus
 // comes in several pieces, each a line of its own. What the lines mean is left to the caller.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // timer.dat on disk: loading it at start-up (or creating a file of defaults when there is none),
 // finding its full path, and saving it on quit. Every operation reports what happened; showing the
 // start-up messages and ending the program are left to the main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of timer.dat: 22 lines with CR LF ends, two header lines, then for each standard
 // timer A to E its title, mode, setting and in-use lines, read back by position only. This module
 // turns records into those bytes and lines back into fields; opening, creating and replacing the

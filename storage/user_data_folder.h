@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a launch from the desktop's menu keeps timer.dat: $XDG_DATA_HOME/tavrin/, or
 // ~/.local/share/tavrin/ when XDG_DATA_HOME is unset, empty or relative (as the XDG base directory
 // rules say). The folder is made private (0700) when missing; an existing folder is used as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CAboutDlg: the about box on template 100, opened from the main window's system menu. It shows
 // the program's version and the author's details, and its ジャンプ button opens the home page in
 // the user's web browser. It holds no state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of an expiry alert, shared by the standard and the simple timer panels: the mode's
 // heading, the title and the setting split into hours, minutes and seconds, and the same split
 // for the desktop notification. Showing the box and the flash around it are left to the main

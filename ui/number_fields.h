@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check both panels run on their number entries after each change: whether every entry
 // holds some text, and whether none is longer than two characters. What follows from it (a flag,
 // the state of a button) is each caller's business.

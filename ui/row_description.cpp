@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/row_description.h"
 
 #include "core/time_arithmetic.h"

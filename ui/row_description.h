@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says of a standard row's Start/Stop button besides its label: which row
 // it is and the timer it starts. Setting it on the button is the panel's business.
 #pragma once

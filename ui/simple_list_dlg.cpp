@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simple timer list editor (dialog 130) and the command behind 編集/一時停止 that pauses the
 // simple timers around it and resumes them afterwards.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSimpleListDlg: the list editor of the simple timers on template 130. It lists the paused
 // timers of its own copy of the fifty slots in start order and deletes lines from that copy, each
 // after a question. Pausing the main window's timers, taking the copy back on OK and resuming

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simple timer panel of the main window: the entries and their check, スタート, 停止, the time
 // to the next message and the expiry of a simple slot. The list editor behind 編集/一時停止 lives
 // in simple_list_dlg.cpp; the tick, the status clear and the flash in timer_dispatch.cpp.

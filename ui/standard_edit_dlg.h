@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CStandardEditDlg: the editor of the five standard timers (dialog 129). It works on copies of the
 // timers' persistent fields that the main window hands in before it runs and takes back only when
 // it ends with OK; the rows of the main window and the timer file are left to the main window.

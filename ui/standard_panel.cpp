@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five standard rows of the main window: start and stop of one timer, start all, stop all, the
 // expiry, the progress bars and the rows' settings. Every row runs through the same routines; the
 // row table below is all that tells them apart.

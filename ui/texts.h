@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the program writes into a control or a message box, byte for byte. Dialog labels
 // live in the templates; these are the words the handlers say.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CTimerApp: the application object. It runs the main window modally and ends the program when
 // that window closes; it has no state of its own.
 #pragma once

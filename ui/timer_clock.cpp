@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running timers against the clocks: each keeps the instant its platform timer is due, so the tick
 // tells the truth after a stall or a suspend; a 時刻 timer keeps its local target, so it follows
 // the wall clock when that is set or the zone changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a running timer stands against the clocks: the instant its platform timer is due, on the
 // clock that counts suspend, and for a 時刻 timer the local date and time it runs out at. Reading
 // the clocks goes through the framework; arming the timers is left to CTimerDlg.

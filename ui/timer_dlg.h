@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CTimerDlg: the main window. It owns every piece of the program's state for the whole run: the
 // five standard timers, the fifty simple slots, the window-wide flags, the path of timer.dat and
 // the controls it binds. Its handlers are spread over one file per subsystem:

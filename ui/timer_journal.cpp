@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of running timers: rewritten whenever a timer starts, stops or runs out, and when
 // the program ends through its quit path (with that mark), so that the next start can bring back
 // what was running, whatever ended the program. The question comes once the window is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader sees of our dialogs beyond what Qt's own accessibility tells it: a number
 // field and its up-down as one spin button (the arrows themselves hidden), a decorative strip as a
 // separator, and the names and descriptions the templates give. The controls' behaviour is the

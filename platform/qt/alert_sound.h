@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm sound of expiry alerts: the freedesktop sound theme's event "alarm-clock-elapsed",
 // played through libcanberra on a thread of its own, so that a sound server that is slow, absent
 // or broken never holds up the window. The context is made at the first sound; while nothing

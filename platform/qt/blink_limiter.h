@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stops the text cursor's blinking after a while without typing, as GTK does, and lets it blink
 // again at the next key press, click or focus change. A focused line edit otherwise wakes the
 // program several times a second for as long as it has the focus. The setting is application

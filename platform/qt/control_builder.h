@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the widget of each template control, in template order, at its place in pixels: labels,
 // group boxes, icons, edits, push and radio buttons (grouped from each group start to the next),
 // up-down controls against their buddy's right edge, progress bars and list boxes. Wiring the

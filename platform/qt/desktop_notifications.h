@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notifications of the desktop's notification service (org.freedesktop.Notifications on the
 // session bus) for expiry alerts: posted as the box opens, withdrawn when it closes, and the
 // default action handed back to the caller. Every call is asynchronous and every failure silent:

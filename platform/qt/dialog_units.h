@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog font and the conversion of template coordinates (dialog units) to pixels with that
 // font's base units, as the Windows dialog manager computes them. Which font a template asks for
 // is the template's business; placing the controls is the builder's.

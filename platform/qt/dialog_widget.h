@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top-level widget of one dialog. It keeps Qt's own dialog handling out of the way (only the
 // window that owns it ends the dialog) and hands the keys and window events that mean something
 // to the program to its host: Enter and Escape, the close button, the right click that opens the

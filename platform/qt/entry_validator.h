@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user may put into a single-line edit: digits only in a number field; in a text field
 // only characters that code page 932 can hold, so that what a title field shows is what is stored.
 // The check looks at what a keystroke, a paste or a drop adds, as the Windows edit control does,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icons on Qt, drawn from their scalable pictures (the framework's icon resources)
 // at the size and device pixel ratio of the screen, so they are sharp at any scale. Which icon a
 // window or control shows is the template's and the program's business.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal message boxes: the caption, a plain text, the buttons of the box type (OK; はい/いいえ;
 // はい/いいえ/キャンセル) with the warning icon when asked for, and the answer as IDOK, IDCANCEL,
 // IDYES or IDNO. Escape answers OK in an OK box and キャンセル in a Yes/No/Cancel box; a Yes/No box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt 6 backend as a whole: it owns the QApplication, makes a QtWindow for each dialog, shows
 // message boxes, reads the local clock and hands addresses to the desktop's URL handler. It keeps
 // the desktop's animations and, after a while without typing, the cursor blink off, so that an

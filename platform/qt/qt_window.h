@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One open dialog on Qt: the widgets made from its template, addressed by control id; its window
 // timers; its system menu; the flashed look; and its modal loop. It routes what the user does
 // (clicks, typing, Enter, Escape, the close button, the system menu) to the WindowEvents it was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests from outside to end the program, turned into the framework's RequestQuit on the UI
 // thread: the termination signals (SIGTERM, SIGINT, SIGHUP: a logout, a closed terminal, Ctrl+C, a
 // service manager stopping the session) and the X session manager's logout (Qt's commit-data

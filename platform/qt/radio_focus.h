@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab and Shift+Tab into a group of radio buttons land on its checked button, as on the dialog
 // platform the templates come from; the arrow keys move and check within the group (Qt's own
 // handling). Which buttons form a group is the builder's business.

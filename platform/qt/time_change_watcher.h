@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells the program when local dates and times moved against real time: the wall clock was set
 // (by hand, NTP or a resumed virtual machine), the system's time zone was changed, or a daylight
 // saving change came. It costs no wake-up while nothing happens: a CLOCK_REALTIME timerfd armed

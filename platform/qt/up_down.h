@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The up-down control: two arrows beside a number field (its buddy). A click on an arrow, or an
 // arrow key in the buddy, steps the position by one, wrapping at the ends of the range when asked
 // to, and writes the new position into the buddy as a plain integer. The position follows the

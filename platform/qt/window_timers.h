@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window timers of one dialog, by id, on Linux timerfd with CLOCK_BOOTTIME watched by the Qt
 // event loop: a deadline that passed while the machine slept fires right after it wakes. Each
 // timer keeps a fixed schedule (the n-th expiry is due at start + n x period), periods missed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's sound settings as X11 desktops publish them (the XSETTINGS protocol, kept by
 // the settings manager of GNOME, Xfce, MATE and the GTK settings of Plasma): whether event
 // sounds are on and the sound theme's name. Read when a sound is about to play, so a change in

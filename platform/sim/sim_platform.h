@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated backend, for tests only: virtual time that the test advances, a settable local
 // clock, timers that fire in deadline order (ties in the order they were armed), windows that keep
 // their controls' state and raise the same notifications as the real backend, every platform call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One window of the simulated backend: the controls of its template with their state, the user's
 // actions on them (each refused loudly when a real user could not do it: a disabled or read-only
 // control, a window under an open modal), and queries for the test to look at what a user sees.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line, run as a user runs it: each option with and without a display, its
 // exit status, what goes to which stream, and that no window opens (the program ends by itself)
 // and no timer.dat or data folder appears.

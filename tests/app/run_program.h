@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program as a child process with its own environment and current folder, and collects
 // what it writes and how it ends; and a private X server (Xvfb) for cases that want a display.
 #pragma once

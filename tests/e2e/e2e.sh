@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One end-to-end scenario of the real program on the X display the caller provides (with-xvfb.sh).
 #   e2e.sh SCENARIO TAVRIN_BINARY SCREENSHOT_DIR [NOTIFICATION_SERVER_BINARY]
 # Controls are clicked at their template positions (dialog units), scaled by the window's actual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's notification service for the end-to-end scenarios: it takes
 // org.freedesktop.Notifications on the session bus and prints one line for each call it gets,
 // "Notify <id> <summary>" and "Close <id>", until it is ended.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program natively on Wayland: weston (its X11 backend, on the X display the caller
 # provides with with-xvfb.sh; the headless backend has no seat) runs its kiosk shell, which centres
 # the main window on the output and each window with a parent over that parent, so clicks land

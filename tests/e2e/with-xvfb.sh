@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on an X display of its own. Xvfb takes a free display number itself
 # (-displayfd) and says which once it accepts clients, so runs side by side (other test folders,
 # other builds on the same machine) never share one, as xvfb-run -a can.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program's windows on an X display with xwininfo and xdotool: finds windows by
 # their exact name, waits for them, clicks controls at their template positions and types into
 # them. Sourced by the end-to-end scenarios and the desktop benchmarks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz target once on every file of the folders or files given, so that ordinary builds
 // (without libFuzzer) check the seed corpus too.
 #include <cstdint>

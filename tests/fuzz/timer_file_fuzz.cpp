@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the timer-file loader, as a file on disk, and checks what any load
 // must give: a complete load or a short file, fields within their values, titles that display,
 // and a save of the loaded records that reads back as the same records.

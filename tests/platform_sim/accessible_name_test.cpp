@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names a screen reader gives the controls of a template: the explicit name first, a
 // control's own text for buttons and labels, else the nearest label before it.
 #include "platform/accessible_name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small dialog for exercising the framework on the simulated backend: two number entries, a
 // title entry, two radio groups, an up-down, a list, buttons, and a message map that records
 // what reached it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four dialogs as a screen reader sees them through Qt's accessibility: every control's role
 // and name (and the row buttons' descriptions), no control a user works with left unnamed, the
 // number fields as spin buttons with their value and range, the arrows hidden, the editor's strip

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expiry alert's box on the desktop: the notification it posts on the session bus (with a
 // notification service written for the test), its withdrawal when the box closes, the default
 // action that brings the window and its box up, and a box that opens at once whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expiry alert's tests run on a session bus of their own, started here before the
 // QApplication and ended after it, so they never meet the desktop's notification service.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of an open window, addressed by id: change notifications of edits, clicks, radio
 // groups, the up-down control and its buddy, progress bars and list boxes.
 #include <gtest/gtest.h>

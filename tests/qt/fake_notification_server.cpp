@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/qt/fake_notification_server.h"
 
 #include <QDBusConnectionInterface>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A notification service for the tests: it takes the name org.freedesktop.Notifications on the
 // connection it is given, keeps every Notify and CloseNotification it receives, and answers as
 // told: with a fresh id, with an error, or never. The test makes it send ActionInvoked and

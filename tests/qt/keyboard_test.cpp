@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enter, Escape, the close button and the system menu, routed as the dialog framework expects:
 // Enter presses the focused push button or else the default one, Escape and the close button give
 // the cancel command, the system menu sends system commands.

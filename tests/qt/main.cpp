@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One QApplication for the whole run, owned by the Qt backend under test, on the offscreen
 // platform unless the caller chose another.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes: caption, plain text, the Japanese buttons of each type, the warning icon, the
 // answer of each button and of Escape, and the window they block.
 #include "platform/qt/message_box.h"

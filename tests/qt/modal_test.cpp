@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal loop: a dialog set up (and maybe ended) before it shows, shown with the focus on its
 // first tab stop, ending only through EndModal; windows under it take no input; and the dialog
 // framework's own routing (message map, OnOK, OnCancel) on top of the Qt backend.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the Qt backend's tests: a recorder of what a window reports, a small dialog
 // template with one control of each kind, and ways to act on a window or box once it is open,
 // without timing assumptions (every wait has a generous limit and only guards against a hang).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's four dialogs with the Qt backend to PNG files, empty as their templates
 // make them and filled with sample values, plus a question box, so that the layout can be
 // compared with the templates by eye. Usage: tavrin_qt_screens OUTPUT_FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // At a scale factor of 2 (this binary sets QT_SCALE_FACTOR=2 in main) the icons are drawn from
 // their scalable picture at 64 device pixels: a screenshot of the main window shows the icon as
 // sharp as a 64-pixel rendering, not as a 32-pixel picture blown up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each of the program's four templates becomes a window with one widget per control, in template
 // order, at the place the template gives, with the template's ids, texts and tab order.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fields let the user enter: title fields only characters code page 932 can hold,
 // number fields only digits, whether typed, committed by an input method or pasted. And every text
 // is shown as plain text.

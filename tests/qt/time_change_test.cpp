@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watcher of the wall clock and the zone: its CLOCK_REALTIME timerfd is armed to be cancelled
 // when the clock is set, at the zone's next offset change; a cancelled read, a changed TZ and a
 // replaced zone link each give one event, and nothing changed gives none. The machine's clock is

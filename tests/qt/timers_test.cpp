@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window timers: they repeat until killed, arming again replaces, zero fires on every turn of the
 // loop, periods missed while the loop was busy give one event, and events keep coming inside
 // modal boxes, also for the timer whose handler opened the box. Only "it fired at all" waits, with

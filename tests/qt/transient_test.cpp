@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boxes and dialogs opened over a window: each is a decorated dialog window (never a sheet, which
 // Wayland shows without a title bar), a transient child of the window it blocks, and placed over
 // it, on every platform; timers of the window below keep firing meanwhile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts (the edit fields' context menu) come in Japanese from Qt's translations folder,
 // whatever the locale, as the rest of the program speaks Japanese.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a window looks and what it costs while idle: the flashed look and its end on activation, the
 // window icon, painting while minimized, and the cursor blink that stops after a while without
 // typing.

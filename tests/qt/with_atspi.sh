@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on an X display (xvfb-run) inside its own D-Bus session with the accessibility
 # bus up and a screen reader announced, so that Qt's accessibility is active as under Orca.
 #   dbus-run-session -- xvfb-run -a bash with_atspi.sh COMMAND...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the desktop's settings from an XSETTINGS property: integers and strings in either byte
 // order, colours skipped, and a property cut short read up to the cut.
 #include "platform/qt/xsettings.h"

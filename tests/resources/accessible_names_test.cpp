@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says of the templates' controls: every control a user works with, and
 // every field, bar and list, has a name, and no two of them in one window share it (the five
 // Start/Stop buttons, which all read スタート, differ by their descriptions instead).

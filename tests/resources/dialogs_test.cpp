@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties every dialog template must have: its frame, its tab order, unique ids, one default
 // button, controls inside the window, and the ids the program uses present with the right kind.
 #include "resources/dialogs.h"

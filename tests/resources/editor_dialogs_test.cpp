@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard timer editor (129), the simple timer list (130) and the about box (100).
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's template: the five standard rows where the layout puts them, the buttons below,
 // the simple panel and the frame, with the styles and texts the ui relies on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lookups over dialog templates shared by the resource tests.
 #pragma once
 

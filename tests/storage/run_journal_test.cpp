@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of running timers on disk: a round trip of both panels and modes, the folder only
 // its owner may open, one journal per timer.dat and per running program, and every journal that is
 // not whole and ours set aside with nothing read from it.

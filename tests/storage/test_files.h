@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small files on disk for the storage tests: a temporary folder per test, whole-file reads and
 // writes, a guard for the current directory, and child processes for what must not happen in the
 // test process itself (dropped privileges, resource limits, being killed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // timer.dat where the system fails or others meddle: a file that cannot be read, a file changed
 // on disk since it was read, faults of the system calls injected into the save, the in-place
 // rewrite undone, leftovers of dead saves, and the system's reasons in the user's language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder a launch from the desktop's menu keeps timer.dat in.
 #include "storage/user_data_folder.h"
 

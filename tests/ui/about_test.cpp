@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system menu's about item and the about box.
 #include "resources/dialogs.h"
 #include "ui_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an expiry alert asks of the desktop besides its box: one notification and one sound as
 // the box opens, the notification withdrawn when that box closes; and the flash timer, which
 // lives only while an alert flashes.

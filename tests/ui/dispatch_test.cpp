@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The routing of timer events, the tick, the status clear, the flash and the expiry alert.
 #include "ui_fixture.h"
 

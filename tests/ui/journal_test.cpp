@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running timers survive the end of the program: every way it can end (a quit, a crash, a power
 // cut between two journal writes) against timers of both panels and both modes, restarted after
 // gaps shorter than, equal to and longer than what they had left; the question, what comes back,

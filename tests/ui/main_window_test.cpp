@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, quit and the save question of the main window.
 #include "ui/timer_app.h"
 #include "ui_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says of the standard rows' Start/Stop buttons, which all read the same: the
 // row and its timer, from start-up on and after every change the editor makes.
 #include <string>

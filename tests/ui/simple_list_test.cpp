@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list editor behind 編集/一時停止: the pause, the lines in start order, deleting, and the
 // resume after OK or anything else.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simple timer panel: the entries and their checks, スタート, 停止, the status line, the time
 // to the next message and the expiry of a simple timer.
 #include "simple_support.h"

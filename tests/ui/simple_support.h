@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the simple timer tests share: typing an entry and pressing スタート as the user does, the
 // time-to-next display as three texts, the alert text a simple timer raises, and a look at the
 // slots by index.

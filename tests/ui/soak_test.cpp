@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Days of a busy user on the simulation: timers of both kinds started, stopped, paused, deleted
 // and running out in random order, alerts nesting while the user takes their time to close them,
 // the program stalled, the machine asleep, the wall clock set and the zone changed under them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor of the five standard timers: how it opens, the change check of its number fields,
 // validation on OK, what OK and Cancel hand back, and the save on quit that follows an OK.
 #include <string>

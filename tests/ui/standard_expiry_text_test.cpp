@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expiry alert's text, byte for byte, as both timer panels show it, and its desktop
 // notification: the title as the summary, the rest as the body.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five standard rows of the main window: start and stop, start all, stop all, the progress
 // bars, the expiry alert and the enabling of the buttons below the rows.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the tests of the standard timer panel and its editor: the rows' control ids, the
 // texts a user reads in them, the editor's own flags and the scripted opening of the editor.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running timers against the clocks: missed ticks after a stall or a suspend lose nothing, and a
 // 時刻 timer follows the local clock when it is set or the zone changes, while 時間 timers measure
 // elapsed time through all of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window tells and asks about timer.dat besides the save question: a file it could
 // not read at start-up, told once the window is shown and asked about before a save replaces it;
 // a file changed elsewhere since start-up; a save that may not survive a crash of the machine;

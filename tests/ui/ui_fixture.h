@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every ui test needs: a fresh simulated backend, a temporary current folder for timer.dat,
 // the main window run as the program runs it, and a look at the state a user cannot see.
 #pragma once
