@@ -3,11 +3,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QStringList>
 #include <QTranslator>
 #include <cstdio>
 
+#include "platform/qt/qt_translation.h"
 #include "resources/version.h"
 
 namespace tavrin::app {
@@ -17,7 +17,6 @@ constexpr char kDescription[] = "カウントダウンタイマーと目覚ま�
 constexpr char kHelpText[] = "このヘルプを表示します。";
 constexpr char kExtraArgumentText[] = "'%1' は余分な引数です。";
 constexpr char kUserDataText[] = "timer.datを$XDG_DATA_HOME/tavrin/に置きます。";
-constexpr char kQtTranslation[] = "qtbase_ja";
 constexpr int kUsageError = 2;
 
 // The options QGuiApplication and QApplication take for themselves, with a value or without.
@@ -54,10 +53,7 @@ Launch ReadCommandLine(int argc, char** argv) {
   QCoreApplication core(coreArgc, argv);
   QCoreApplication::setApplicationVersion(QString::fromLatin1(resources::kVersion));
   QTranslator translator;
-  if (translator.load(QString::fromLatin1(kQtTranslation),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(&translator);
-  }
+  qt::InstallQtTranslation(translator);
 
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

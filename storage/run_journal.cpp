@@ -13,10 +13,11 @@
 #include <set>
 #include <sstream>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "core/time_arithmetic.h"
+#include "storage/private_folder.h"
+#include "storage/system_reason.h"
 
 namespace tavrin {
 namespace {
@@ -30,7 +31,6 @@ constexpr std::string_view kStandardKey = "standard";
 constexpr std::string_view kSimpleKey = "simple";
 constexpr std::string_view kEndKey = "end";
 constexpr std::string_view kEmptyField = "-";
-constexpr char kStateSubfolder[] = "tavrin";
 constexpr char kSetAsideSuffix[] = ".unreadable";
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kLockMode = 0600;
@@ -82,8 +82,6 @@ std::string PathKey(std::string_view path) {
   return std::string(16 - static_cast<std::size_t>(result.ptr - text.data()), '0') +
          std::string(text.data(), result.ptr);
 }
-
-std::string ErrorText(int error) { return std::system_category().message(error); }
 
 template <class T>
 bool ParseNumber(std::string_view text, T& value) {
@@ -171,18 +169,11 @@ std::string SetAside(const fs::path& path) {
 
 // The folder, made only its owner's; false with the reason when it cannot be.
 bool PrepareFolder(const fs::path& folder, std::string& reason) {
-  std::error_code ec;
-  fs::create_directories(folder.parent_path(), ec);
-  if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-    reason = folder.string() + ": " + ErrorText(errno);
-    return false;
-  }
+  if (!MakePrivateFolder(folder, &reason)) return false;
+  // A folder of ours that others may open is closed to them again.
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    reason = folder.string() + ": " + ErrorText(errno != 0 ? errno : ENOTDIR);
-    return false;
-  }
-  if ((st.st_mode & 07777) != kFolderMode && st.st_uid == ::geteuid()) {
+  if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & 07777) != kFolderMode &&
+      st.st_uid == ::geteuid()) {
     ::chmod(folder.c_str(), kFolderMode);
   }
   return true;
@@ -191,13 +182,8 @@ bool PrepareFolder(const fs::path& folder, std::string& reason) {
 }  // namespace
 
 std::optional<fs::path> JournalFolder() {
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
-    return fs::path(state) / kStateSubfolder;
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    return fs::path(home) / ".local" / "state" / kStateSubfolder;
-  }
-  return std::nullopt;
+  return XdgProgramFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"),
+                          fs::path(".local") / "state");
 }
 
 std::string FormatJournal(const Journal& journal, const std::string& timerFilePath) {
@@ -271,7 +257,7 @@ std::optional<RunJournal> RunJournal::Open(const std::string& timerFilePath, con
     const fs::path lock = folder / (base + std::to_string(place) + ".lock");
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLockMode);
     if (fd < 0) {
-      why = lock.string() + ": " + ErrorText(errno);
+      why = PathReason(lock, errno);
       continue;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -288,7 +274,7 @@ std::optional<RunJournal> RunJournal::Open(const std::string& timerFilePath, con
       --place;
       continue;
     }
-    why = lock.string() + ": " + ErrorText(errno);
+    why = PathReason(lock, errno);
     ::close(fd);
   }
   if (reason != nullptr) *reason = why;
@@ -337,7 +323,7 @@ RunJournal::ReadResult RunJournal::Read() const {
   std::string bytes;
   struct stat st {};
   if (fd < 0) {
-    result.reason = ErrorText(errno);
+    result.reason = SystemReason(errno);
   } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJournalBytes) {
     result.reason = "not a journal of this program";
   } else {
@@ -345,7 +331,7 @@ RunJournal::ReadResult RunJournal::Read() const {
     for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) != 0;) {
       if (got < 0) {
         if (errno == EINTR) continue;
-        result.reason = ErrorText(errno);
+        result.reason = SystemReason(errno);
         break;
       }
       bytes.append(buffer.data(), static_cast<std::size_t>(got));
@@ -373,7 +359,7 @@ SaveResult RunJournal::Write(const Journal& journal) const {
 
 SaveResult RunJournal::Remove() const {
   if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
-    return {SaveOutcome::Failed, path_.string() + ": " + ErrorText(errno)};
+    return {SaveOutcome::Failed, PathReason(path_, errno)};
   }
   return {SaveOutcome::Written, {}};
 }

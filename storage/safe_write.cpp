@@ -23,12 +23,8 @@ constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
 constexpr mode_t kPrivateMode = 0600;  // until the old file's bits are copied over
 constexpr mode_t kPermissionBits = 07777;
 
-std::string Reason(const fs::path& path, int error) {
-  return path.string() + ": " + SystemReason(error);
-}
-
 SaveResult Failure(const fs::path& path, int error) {
-  return {SaveOutcome::Failed, Reason(path, error)};
+  return {SaveOutcome::Failed, PathReason(path, error)};
 }
 
 SaveResult Success() { return {SaveOutcome::Written, {}}; }
@@ -181,7 +177,7 @@ SaveResult WriteTempAndRename(TempFile& temp, const fs::path& target,
     return Failure(target, error);
   }
   if (const int syncError = SyncFolder(FolderOf(target))) {
-    return {SaveOutcome::WrittenUnsynced, Reason(FolderOf(target), syncError)};
+    return {SaveOutcome::WrittenUnsynced, PathReason(FolderOf(target), syncError)};
   }
   return Success();
 }

@@ -32,4 +32,8 @@ std::string SystemReason(int error) {
   return reason;
 }
 
+std::string PathReason(const std::filesystem::path& path, int error) {
+  return path.string() + ": " + SystemReason(error);
+}
+
 }  // namespace tavrin

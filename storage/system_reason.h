@@ -4,10 +4,14 @@
 // where it has none or where that locale does not write UTF-8.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace tavrin {
 
 std::string SystemReason(int error);
+
+// "path: reason", the form every failure message about a file gives.
+std::string PathReason(const std::filesystem::path& path, int error);
 
 }  // namespace tavrin

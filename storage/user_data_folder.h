@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <optional>
 
-namespace tavrin {
+#include "storage/private_folder.h"
 
-inline constexpr char kUserDataFolderName[] = "tavrin";
+namespace tavrin {
 
 // Shown (then the program ends with status 1) when the folder cannot be made or entered.
 inline constexpr char kUserDataFolderFailedMessage[] =
@@ -19,8 +19,5 @@ inline constexpr char kUserDataFolderFailedMessage[] =
 // The folder for the given environment values (either may be null); nullopt when neither gives
 // an absolute path.
 std::optional<std::filesystem::path> UserDataFolder(const char* xdgDataHome, const char* home);
-
-// Creates folder and any missing parents with mode 0700; true when it exists as a folder after.
-bool MakePrivateFolder(const std::filesystem::path& folder);
 
 }  // namespace tavrin

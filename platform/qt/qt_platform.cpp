@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
 #include <QUrl>
@@ -17,6 +16,7 @@
 #include "platform/qt/desktop_notifications.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_translation.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/time_change_watcher.h"
@@ -24,10 +24,6 @@
 
 namespace tavrin::qt {
 namespace {
-
-// The program speaks Japanese whatever the locale; Qt's own texts (the edit fields' context
-// menu) follow when the translation is installed.
-constexpr char kQtTranslation[] = "qtbase_ja";
 
 QString ProgramBaseName(int argc, char** argv) {
   if (argc > 0 && argv != nullptr && argv[0] != nullptr && argv[0][0] != '\0') {
@@ -80,10 +76,7 @@ QtPlatform::QtPlatform(int& argc, char** argv)
   QApplication::setQuitOnLastWindowClosed(false);
   // No animated menus, combo boxes or tool tips: an idle window should not wake the program.
   QApplication::setEffectEnabled(Qt::UI_General, false);
-  if (translator_->load(QString::fromLatin1(kQtTranslation),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(translator_.get());
-  }
+  InstallQtTranslation(*translator_);
   blinkLimiter_ = std::make_unique<CursorBlinkLimiter>();
   timeWatcher_ = std::make_unique<TimeChangeWatcher>([this] { TellTimeChange(); },
                                                      TimeChangeWatcher::Sources{});

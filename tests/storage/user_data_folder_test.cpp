@@ -80,6 +80,9 @@ TEST(MakePrivateFolder, FailsWhereAFileStandsInTheWay) {
   testing_files::WriteBytes(dir / "share", "not a folder");
   EXPECT_FALSE(MakePrivateFolder(dir.path() / "share" / "tavrin"));
   EXPECT_FALSE(MakePrivateFolder(dir.path() / "share"));
+  std::string reason;
+  EXPECT_FALSE(MakePrivateFolder(dir.path() / "share" / "tavrin", &reason));
+  EXPECT_NE(reason.find((dir.path() / "share").string() + ": "), std::string::npos) << reason;
 }
 
 }  // namespace
