@@ -30,6 +30,7 @@ ExpiryAlert MakeExpiryAlert(TimerMode mode, const Cp932Text& title, std::int32_t
                               " ： " + std::to_string(hms.seconds) + " " +
                               std::string(texts::kAlertEnding);
   ExpiryAlert alert;
+  alert.title = title;
   alert.text = heading + "\n\n" + titleText + "\n" + numbers;
   if (titleText.empty()) {
     alert.notice = {heading, numbers};

@@ -28,6 +28,7 @@ namespace {
 constexpr std::int32_t kEntryChangesAbsorbed = 3;
 constexpr std::int32_t kLongestSimpleDelay = kSecondsPerDay - 1;
 constexpr std::int32_t kLastMinuteOrSecond = 59;
+constexpr std::int32_t kSnoozeSeconds = 5 * 60;
 
 constexpr int kNumberEntries[] = {id::kEntryHours, id::kEntryMinutes, id::kEntrySeconds};
 constexpr int kNextDisplay[] = {id::kNextHours, id::kNextMinutes, id::kNextSeconds};
@@ -107,9 +108,16 @@ void CTimerDlg::OnStart() {
     return;
   }
 
+  StartChecked(request->mode, static_cast<std::int32_t>(request->length), request->targetLocalMs,
+               m_entryTitle, now);
+}
+
+// スタート once the entries have passed their checks: the first free slot, or the message that
+// there is none.
+void CTimerDlg::StartChecked(TimerMode mode, std::int32_t length, std::int64_t targetLocalMs,
+                             const Cp932Text& title, const ClockNow& now) {
   if (const std::optional<int> slot = FirstFreeSlot(m_simple)) {
-    StartSlot(*slot, request->mode, static_cast<std::int32_t>(request->length),
-              request->targetLocalMs, now);
+    StartSlot(*slot, mode, length, targetLocalMs, title, now);
     WriteJournal();
     ShowStarted();
   } else {
@@ -121,8 +129,14 @@ void CTimerDlg::OnStart() {
   UpdateTimeToNext();
 }
 
+// 5分後に再通知 in an alert's notification: a 時間 timer of 0 : 5 : 0 with the alert's title, as
+// if typed into the panel and started with スタート; those entries pass the checks.
+void CTimerDlg::StartSnooze(const Cp932Text& title) {
+  StartChecked(TimerMode::Duration, kSnoozeSeconds, 0, title, ReadClocks());
+}
+
 void CTimerDlg::StartSlot(int index, TimerMode mode, std::int32_t length,
-                          std::int64_t targetLocalMs, const ClockNow& now) {
+                          std::int64_t targetLocalMs, const Cp932Text& title, const ClockNow& now) {
   SimpleTimer values;
   // A ClockTime keeps the time of day it waits for, so its alert and the list show that.
   switch (mode) {
@@ -134,7 +148,7 @@ void CTimerDlg::StartSlot(int index, TimerMode mode, std::int32_t length,
       break;
   }
   values.mode = mode;
-  values.title = m_entryTitle;
+  values.title = title;
   values.listOrder = m_simpleCount;
   values.targetLocalMs = targetLocalMs;
   ArmSlot(index, values, DelayMs(length), now);
@@ -204,12 +218,13 @@ void CTimerDlg::OnSimpleTimerExpired(unsigned timerId) {
   }
   WriteJournal();
 
-  OpenExpiryAlert(alert);
+  const AlertAnswer answer = OpenExpiryAlert(alert);
 
   --m_simpleCount;
   CloseExpiryAlert();
   GetDlgItem(id::kStartAll).EnableWindow(true);
   if (m_simpleCount == 0) EnableSimpleCommands(false);
+  if (answer == AlertAnswer::Snooze) StartSnooze(alert.title);
 }
 
 }  // namespace tavrin

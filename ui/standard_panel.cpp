@@ -150,7 +150,7 @@ void CTimerDlg::OnStandardTimerExpired(unsigned timerId) {
   timer.running = 0;
   WriteJournal();
 
-  OpenExpiryAlert(alert);
+  const AlertAnswer answer = OpenExpiryAlert(alert);
 
   m_standardBars[index].SetPos(0);
   const bool noneRunning = AllStandardStopped() == 1;
@@ -159,6 +159,7 @@ void CTimerDlg::OnStandardTimerExpired(unsigned timerId) {
     GetDlgItem(id::kStopAll).EnableWindow(false);
     GetDlgItem(id::kEditStandard).EnableWindow(true);
   }
+  if (answer == AlertAnswer::Snooze) StartSnooze(alert.title);
 }
 
 void CTimerDlg::UpdateStandardProgress(int index) {

@@ -69,8 +69,9 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void ToggleFlash();
   // The expiry alert: OpenExpiryAlert starts the flash when no alert is open and shows the box
   // with its desktop notification and sound; after the box the handler does its own steps and
-  // calls CloseExpiryAlert, which ends the flashing and kills kFlashTimer.
-  void OpenExpiryAlert(const ExpiryAlert& alert);
+  // calls CloseExpiryAlert, which ends the flashing and kills kFlashTimer. When the box was
+  // answered with a snooze, the handler ends with StartSnooze.
+  platform::AlertAnswer OpenExpiryAlert(const ExpiryAlert& alert);
   void CloseExpiryAlert();
 
   // --- running timers and the clocks (timer_clock.cpp) ---
@@ -123,8 +124,11 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OnChangeEntry();
   void UpdateTimeToNext();
   void OnSimpleTimerExpired(unsigned timerId);
+  void StartChecked(TimerMode mode, std::int32_t length, std::int64_t targetLocalMs,
+                    const Cp932Text& title, const ClockNow& now);
+  void StartSnooze(const Cp932Text& title);
   void StartSlot(int index, TimerMode mode, std::int32_t length, std::int64_t targetLocalMs,
-                 const ClockNow& now);
+                 const Cp932Text& title, const ClockNow& now);
   // Fills slot index from values and arms it for delayMs; the count is the caller's.
   void ArmSlot(int index, const SimpleTimer& values, std::int64_t delayMs, const ClockNow& now);
   void ShowStarted();

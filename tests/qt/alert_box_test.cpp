@@ -41,8 +41,9 @@ class AlertBoxTest : public ::testing::Test {
 
   // Opens an alert box over owner; action runs inside it once the service has seen `notified`
   // notifications in all.
-  int RunAlert(platform::Window* owner, std::size_t notified, std::function<void(QWidget*)> action,
-               const platform::DesktopNotice& notice = kNotice) {
+  platform::AlertAnswer RunAlert(platform::Window* owner, std::size_t notified,
+                                 std::function<void(QWidget*)> action,
+                                 const platform::DesktopNotice& notice = kNotice) {
     WhenModalOpens(std::move(action), [this, notified] {
       return server_ == nullptr || server_->Received().size() >= notified;
     });
@@ -62,7 +63,7 @@ TEST_F(AlertBoxTest, PostsOneCriticalNotificationAndClosesItWithTheBox) {
                        boxText = AsBox(box)->text();
                        PressOk(box);
                      }),
-            platform::IDOK);
+            platform::AlertAnswer::Ok);
   EXPECT_EQ(ToUtf8(boxText), "本文");
   ASSERT_EQ(server_->Received().size(), 1u);
   const FakeNotificationServer::Notified& n = server_->Received().front();
@@ -71,7 +72,9 @@ TEST_F(AlertBoxTest, PostsOneCriticalNotificationAndClosesItWithTheBox) {
   EXPECT_EQ(n.replacesId, 0u);
   EXPECT_EQ(ToUtf8(n.summary), "<茶>&");
   EXPECT_EQ(ToUtf8(n.body), "***時間のタイマー***\n0 ： 0 ： 3 が終了しました。&lt;b&gt;&amp;");
-  EXPECT_EQ(n.actions, (QStringList{QStringLiteral("default"), QString::fromUtf8("表示")}));
+  EXPECT_EQ(n.actions, (QStringList{QStringLiteral("default"), QString::fromUtf8("表示"),
+                                    QStringLiteral("snooze"), QString::fromUtf8("5分後に再通知"),
+                                    QStringLiteral("stop"), QString::fromUtf8("停止")}));
   EXPECT_EQ(n.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tavrin"));
   EXPECT_EQ(n.hints.value(QStringLiteral("urgency")).value<uchar>(), 2);
   EXPECT_EQ(n.hints.value(QStringLiteral("urgency")).metaType(), QMetaType::fromType<uchar>());
@@ -147,7 +150,7 @@ TEST_F(AlertBoxTest, TheBoxOpensAtOnceWhateverTheServiceDoes) {
                        if (openedAfter < 0) openedAfter = clock.elapsed();
                        return !c.serverRuns || server_->Received().size() >= alert;
                      });
-      EXPECT_EQ(Platform().AlertBox(nullptr, "本文", "tavrin", kNotice), platform::IDOK);
+      EXPECT_EQ(Platform().AlertBox(nullptr, "本文", "tavrin", kNotice), platform::AlertAnswer::Ok);
       EXPECT_GE(openedAfter, 0);
       EXPECT_LT(openedAfter, 2000);
     }
