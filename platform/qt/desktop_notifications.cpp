@@ -126,7 +126,6 @@ void DesktopNotifications::WithdrawAll(std::chrono::milliseconds patience) {
     closed = true;
   }
   entries_.clear();
-  waiting_.clear();
   if (closed) Flush();
 }
 
@@ -144,31 +143,10 @@ std::optional<QDBusConnection> DesktopNotifications::Bus() {
   hear("ActivationToken", SLOT(OnActivationToken(uint, QString)));
   hear("NotificationClosed", SLOT(OnNotificationClosed(uint, uint)));
   bus_ = bus;
-  AskCapabilities(*bus_);
   return bus_;
 }
 
-void DesktopNotifications::AskCapabilities(QDBusConnection& bus) {
-  auto* watcher = new QDBusPendingCallWatcher(
-      bus.asyncCall(NotificationsCall(QStringLiteral("GetCapabilities")), kCapabilitiesTimeoutMs),
-      this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-    const QDBusPendingReply<QStringList> reply = *call;
-    offersActions_ = !reply.isError() && reply.value().contains(QLatin1String(kActionsCapability));
-    call->deleteLater();
-    const std::vector<Ticket> waiting = std::exchange(waiting_, {});
-    for (const Ticket ticket : waiting) Send(ticket);
-  });
-}
-
-// The default action raises the window; snooze and stop answer the alert.
-QStringList DesktopNotifications::Actions() const {
-  if (!offersActions_.value_or(false)) return {};
-  return {QString::fromLatin1(kDefaultAction), QString::fromUtf8(kShowActionText),
-          QString::fromLatin1(kSnoozeAction),  QString::fromUtf8(kSnoozeActionText),
-          QString::fromLatin1(kStopAction),    QString::fromUtf8(kStopActionText)};
-}
-
+// Asked before every notification, as the service may have been replaced since the last one.
 void DesktopNotifications::Send(Ticket ticket) {
   auto it = entries_.find(ticket);
   if (it == entries_.end()) return;
@@ -177,8 +155,31 @@ void DesktopNotifications::Send(Ticket ticket) {
     entries_.erase(it);
     return;
   }
-  if (!offersActions_) {
-    waiting_.push_back(ticket);
+  auto* watcher = new QDBusPendingCallWatcher(
+      bus->asyncCall(NotificationsCall(QStringLiteral("GetCapabilities")), kCapabilitiesTimeoutMs),
+      this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, ticket](QDBusPendingCallWatcher* call) {
+            const QDBusPendingReply<QStringList> reply = *call;
+            call->deleteLater();
+            Notify(ticket,
+                   !reply.isError() && reply.value().contains(QLatin1String(kActionsCapability)));
+          });
+}
+
+// The default action raises the window; snooze and stop answer the alert.
+QStringList DesktopNotifications::Actions(bool offered) {
+  if (!offered) return {};
+  return {QString::fromLatin1(kDefaultAction), QString::fromUtf8(kShowActionText),
+          QString::fromLatin1(kSnoozeAction),  QString::fromUtf8(kSnoozeActionText),
+          QString::fromLatin1(kStopAction),    QString::fromUtf8(kStopActionText)};
+}
+
+void DesktopNotifications::Notify(Ticket ticket, bool offersActions) {
+  auto it = entries_.find(ticket);
+  if (it == entries_.end() || !bus_) return;
+  if (it->second.withdrawn) {
+    entries_.erase(it);
     return;
   }
   QDBusMessage notify = NotificationsCall(QStringLiteral("Notify"));
@@ -190,9 +191,9 @@ void DesktopNotifications::Send(Ticket ticket) {
   };
   notify << QString::fromLatin1(kNotificationAppName) << uint{0} << QString::fromLatin1(kDesktopId)
          << BusSafeText(it->second.summary)
-         << BusSafeText(EscapeNotificationMarkup(it->second.body)) << Actions() << hints
-         << kNeverExpires;
-  it->second.notify = bus->asyncCall(notify);
+         << BusSafeText(EscapeNotificationMarkup(it->second.body)) << Actions(offersActions)
+         << hints << kNeverExpires;
+  it->second.notify = bus_->asyncCall(notify);
   auto* watcher = new QDBusPendingCallWatcher(*it->second.notify, this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [this, ticket](QDBusPendingCallWatcher* call) {

@@ -2,11 +2,11 @@
 // Notifications of the desktop's notification service (org.freedesktop.Notifications on the
 // session bus) for expiry alerts: posted as the box opens, withdrawn when it closes, and the
 // actions the user chooses in them handed back to the caller. Where the service shows actions
-// (its capabilities say "actions"), a notification offers snooze and stop beside the default
-// action. Every call is asynchronous and every failure silent: no bus, no service, a service that
-// errors or never answers leave the program as it was. The bus is reached at the first
-// notification, not before. At the end of the program every notification still posted is
-// withdrawn, also one the service has not yet told the id of.
+// (its capabilities, asked before each notification, say "actions"), a notification offers
+// snooze and stop beside the default action. Every call is asynchronous and every failure silent:
+// no bus, no service, a service that errors or never answers leave the program as it was. The bus
+// is reached at the first notification, not before. At the end of the program every notification
+// still posted is withdrawn, also one the service has not yet told the id of.
 #pragma once
 
 #include <QDBusConnection>
@@ -73,11 +73,10 @@ class DesktopNotifications : public QObject {
   };
 
   void Send(Ticket ticket);
-  void SendWhenCapabilitiesKnown(Ticket ticket);
+  void Notify(Ticket ticket, bool offersActions);
   void Answered(Ticket ticket, std::optional<uint> serverId);
   std::optional<QDBusConnection> Bus();
-  void AskCapabilities(QDBusConnection& bus);
-  QStringList Actions() const;
+  static QStringList Actions(bool offered);
   void Close(uint serverId);
   void Flush();
 

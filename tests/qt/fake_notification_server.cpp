@@ -39,6 +39,7 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
     case Answer::Never:
       setDelayedReply(true);
       unanswered_.push_back(message());
+      unansweredNotified_.push_back(notified_.size());
       break;
   }
   notified_.push_back(seen);
@@ -52,8 +53,16 @@ void FakeNotificationServer::CloseNotification(uint id) {
   emit NotificationClosed(id, 3);
 }
 
-QStringList FakeNotificationServer::GetCapabilities() {
-  return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
+QStringList FakeNotificationServer::GetCapabilities() { return capabilities_; }
+
+void FakeNotificationServer::AnswerWaitingCalls() {
+  for (std::size_t i = 0; i < unanswered_.size(); ++i) {
+    const uint id = next_++;
+    notified_[unansweredNotified_[i]].id = id;
+    connection_.send(unanswered_[i].createReply(id));
+  }
+  unanswered_.clear();
+  unansweredNotified_.clear();
 }
 
 }  // namespace tavrin::qt::test
