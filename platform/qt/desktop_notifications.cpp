@@ -207,8 +207,8 @@ void DesktopNotifications::Answered(Ticket ticket, std::optional<uint> serverId)
   auto it = entries_.find(ticket);
   if (it == entries_.end()) return;
   it->second.notify.reset();
-  if (!serverId || *serverId == 0) {
-    entries_.erase(it);
+  if (!serverId || *serverId == 0 || closedBeforeAnswer_.erase(*serverId) > 0) {
+    entries_.erase(it);  // refused, or closed by the server already
     return;
   }
   if (it->second.withdrawn) {
@@ -261,7 +261,13 @@ void DesktopNotifications::OnNotificationClosed(uint id, uint) {
   // Dismissed by the user, expired, or closed by us: the box is left alone either way. Entries
   // still waiting for their id have none to match.
   if (id == 0) return;
-  std::erase_if(entries_, [id](const auto& item) { return item.second.serverId == id; });
+  if (std::erase_if(entries_, [id](const auto& item) { return item.second.serverId == id; }) > 0) {
+    return;
+  }
+  // The server's signal may come before its answer to Notify: remembered for that answer.
+  const bool answerPending = std::any_of(entries_.begin(), entries_.end(),
+                                         [](const auto& item) { return item.second.notify; });
+  if (answerPending) closedBeforeAnswer_.insert(id);
 }
 
 }  // namespace tavrin::qt

@@ -19,7 +19,7 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <vector>
+#include <set>
 
 namespace tavrin::qt {
 
@@ -81,11 +81,11 @@ class DesktopNotifications : public QObject {
   void Flush();
 
   std::map<Ticket, Entry> entries_;
+  std::set<uint> closedBeforeAnswer_;  // ids the server closed before telling them
   Ticket next_ = 1;
   std::optional<QDBusConnection> bus_;
   bool busTried_ = false;
   std::optional<bool> offersActions_;  // unknown until the server has told its capabilities
-  std::vector<Ticket> waiting_;        // posts waiting for the capabilities
 };
 
 // Plain text for a body that servers may read as markup.

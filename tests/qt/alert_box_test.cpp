@@ -35,6 +35,10 @@ class AlertBoxTest : public ::testing::Test {
     server_->AnswerWith(answer);
   }
   void TearDown() override {
+    // A withdrawal still on its way would reach the next test's service.
+    if (server_) {
+      EXPECT_TRUE(SpinUntil([this] { return server_->NoneShown(); }, 2s));
+    }
     server_.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("server"));
   }

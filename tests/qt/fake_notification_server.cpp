@@ -2,6 +2,7 @@
 #include "tests/qt/fake_notification_server.h"
 
 #include <QDBusConnectionInterface>
+#include <algorithm>
 
 namespace tavrin::qt::test {
 namespace {
@@ -54,6 +55,15 @@ void FakeNotificationServer::CloseNotification(uint id) {
 }
 
 QStringList FakeNotificationServer::GetCapabilities() { return capabilities_; }
+
+bool FakeNotificationServer::NoneShown() const {
+  const auto ended = [this](uint id) {
+    return std::find(closed_.begin(), closed_.end(), id) != closed_.end() ||
+           std::find(gone_.begin(), gone_.end(), id) != gone_.end();
+  };
+  return std::all_of(notified_.begin(), notified_.end(),
+                     [&](const Notified& n) { return n.id == 0 || ended(n.id); });
+}
 
 void FakeNotificationServer::AnswerWaitingCalls() {
   for (std::size_t i = 0; i < unanswered_.size(); ++i) {

@@ -47,8 +47,13 @@ class FakeNotificationServer : public QObject, protected QDBusContext {
     if (!activationToken.isEmpty()) emit ActivationToken(id, activationToken);
     emit ActionInvoked(id, actionKey);
   }
-  void Dismiss(uint id) { emit NotificationClosed(id, 2); }
-  void SendClosed(uint id, uint reason) { emit NotificationClosed(id, reason); }
+  void Dismiss(uint id) { SendClosed(id, 2); }
+  void SendClosed(uint id, uint reason) {
+    gone_.push_back(id);
+    emit NotificationClosed(id, reason);
+  }
+  // Every notification it told an id for has been closed or dismissed.
+  bool NoneShown() const;
   // Answers the Notify calls left waiting (Answer::Never), in the order they came, each with a
   // fresh id, which Received() then holds.
   void AnswerWaitingCalls();
@@ -75,6 +80,7 @@ class FakeNotificationServer : public QObject, protected QDBusContext {
   uint next_ = 1;
   std::vector<Notified> notified_;
   std::vector<uint> closed_;
+  std::vector<uint> gone_;  // dismissed, or closed by the server
   std::vector<QDBusMessage> unanswered_;
   std::vector<std::size_t> unansweredNotified_;  // their places in notified_
   QStringList capabilities_{QStringLiteral("actions"), QStringLiteral("body"),

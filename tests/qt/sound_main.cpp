@@ -120,13 +120,5 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", (server->Folder() / "data").c_str(), 1);
     WriteTestTheme(server->Folder() / "data");
   }
-  int status = 0;
-  {
-    tavrin::qt::QtPlatform platform(argc, argv);
-    tavrin::platform::InstallPlatform(&platform);
-    tavrin::qt::test::SetPlatform(&platform);
-    status = RUN_ALL_TESTS();
-    tavrin::platform::InstallPlatform(nullptr);
-  }
-  return status;
+  return tavrin::qt::test::RunAllTestsOnQtPlatform(argc, argv);
 }
