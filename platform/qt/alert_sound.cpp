@@ -29,7 +29,7 @@ void QuietenAlsa() {
   if (set != nullptr) set(&IgnoreAlsaMessage);
 }
 
-// Turned off by the desktop, or cut short by the program, is no fault.
+// Turned off in libcanberra's own settings, or cut short by the program, is no fault.
 bool IsFault(int result) {
   return result != CA_SUCCESS && result != CA_ERROR_DISABLED && result != CA_ERROR_CANCELED;
 }
@@ -171,8 +171,8 @@ void AlertSound::RingOnce(Context& context, std::unique_lock<std::mutex>& lock) 
     }
   }
   const int result = started == CA_SUCCESS ? soundResult_ : started;
-  if (IsFault(result)) {
-    if (!reported_) {
+  if (result != CA_SUCCESS && result != CA_ERROR_CANCELED) {
+    if (IsFault(result) && !reported_) {
       std::fprintf(stderr, "tavrin: the alarm sound cannot be played: %s\n", DescribeFault(result));
       reported_ = true;
     }

@@ -211,7 +211,7 @@ void QtPlatform::AnswerChosenAlertSoon() {
 
 void QtPlatform::EndAlerts() {
   if (notifications_) notifications_->WithdrawAll(kEndPatience);
-  sound_.reset();  // cuts the sound short and waits for its thread
+  if (sound_) sound_->Stop();  // not waited for: a sound server that hangs must not hold the end
 }
 
 std::int64_t QtPlatform::BootClockMs() { return BootTimeMs(); }
