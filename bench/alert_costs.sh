@@ -82,10 +82,12 @@ one_second_file() {
   done
 }
 
+# Each program with a journal folder of its own: the running timers an earlier scenario left
+# would be offered at start-up.
 start_program() {
-  rm -f "$work/timer.dat"
+  rm -rf "$work/timer.dat" "$work/state"
   one_second_file >"$work/timer.dat"
-  (cd "$work" && exec env "$@" "$bin") &
+  (cd "$work" && exec env XDG_STATE_HOME="$work/state" "$@" "$bin") &
   pid=$!
   main=$(wait_window Tavrin 15) || { echo "the main window did not appear" >&2; exit 1; }
   sleep 1
