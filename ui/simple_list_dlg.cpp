@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/app.h"
 #include "resources/dialogs.h"
@@ -143,6 +144,7 @@ void CTimerDlg::OnEditPause() {
     ShowTimeToNextAsZero();
     EnableSimpleCommands(false);
   }
+  for (const Cp932Text& title : std::exchange(m_snoozesAfterList, {})) StartSnooze(title);
 }
 
 // A Duration goes on with exactly the time it had left when the dialog opened; a ClockTime is

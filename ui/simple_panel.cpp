@@ -130,8 +130,14 @@ void CTimerDlg::StartChecked(TimerMode mode, std::int32_t length, std::int64_t t
 }
 
 // 5分後に再通知 in an alert's notification: a 時間 timer of 0 : 5 : 0 with the alert's title, as
-// if typed into the panel and started with スタート; those entries pass the checks.
+// if typed into the panel and started with スタート; those entries pass the checks. While the list
+// editor holds the simple timers paused, as スタート cannot be pressed then, it starts when the
+// list has closed.
 void CTimerDlg::StartSnooze(const Cp932Text& title) {
+  if (m_listOpen) {
+    m_snoozesAfterList.push_back(title);
+    return;
+  }
   StartChecked(TimerMode::Duration, kSnoozeSeconds, 0, title, ReadClocks());
 }
 

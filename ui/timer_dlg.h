@@ -160,7 +160,8 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   std::string m_journalProblem;         // why the journal could not be opened, said once shown
   bool m_journalFailed = false;         // a write failed and was reported: said only once
   bool m_listOpen = false;              // the list editor holds the simple timers paused
-  bool m_journalHeld = false;           // the last program's journal waits for the answer
+  std::vector<Cp932Text> m_snoozesAfterList;  // snoozes asked for while the list was open
+  bool m_journalHeld = false;                 // the last program's journal waits for the answer
 
   std::array<platform::CProgressCtrl, kStandardTimerCount> m_standardBars;  // by row
   platform::CSpinButtonCtrl m_hoursSpin;

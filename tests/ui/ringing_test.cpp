@@ -282,6 +282,36 @@ TEST_F(RingingTest, SnoozeWithAllFiftySlotsInUseShowsThePanelsMessage) {
   });
 }
 
+// While the list editor holds the simple timers paused, スタート cannot be pressed: a snooze
+// chosen then starts once the list has closed, after the timers it held.
+TEST_F(RingingTest, ASnoozeWhileTheListIsOpenStartsWhenItCloses) {
+  StandardTimers records;
+  records[0] = InUse(TimerMode::Duration, 2, "std");
+  WriteTimers(records);
+  RunMain([&](SimWindow& w) {
+    Start(w, {TimerMode::Duration, 1, 0, 0, "held"});
+    w.Click(MainRow(0).startStop);
+    sim.ExpectModal([&](SimModal& list) {
+      EXPECT_EQ(list.DialogId(), ids::kSimpleListDialog);
+      sim.ExpectModal(
+          [&](SimModal&) { sim.ChooseInNotification(1, sim::SimNotificationAction::Snooze); });
+      list.Advance(2 * kSecondMs);
+      EXPECT_THAT(ActiveSlots(), IsEmpty());  // all paused, and no new one among them
+      list.Window().Click(ids::list::kOk);
+    });
+    w.Click(mainids::kEditPause);
+    ASSERT_EQ(ActiveSlots(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(State().Simple()[0].title.ToUtf8(), "held");
+    EXPECT_EQ(State().Simple()[1].title.ToUtf8(), "std");
+    EXPECT_EQ(State().Simple()[1].setting, 300);
+    EXPECT_EQ(State().Simple()[1].listOrder, 1);
+    EXPECT_EQ(State().SimpleCount(), 2);
+    AcceptBoxes(2);  // both alerts, in time
+    sim.Advance(kHourMs);
+    w.PressEscape();
+  });
+}
+
 // A notification already withdrawn, or one that offered no actions, does nothing.
 TEST_F(RingingTest, AnActionOfAWithdrawnOrActionlessNotificationDoesNothing) {
   RunMain([&](SimWindow& w) {
