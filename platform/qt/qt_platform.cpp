@@ -152,29 +152,9 @@ platform::AlertAnswer QtPlatform::AlertBox(platform::Window* owner, std::string_
   const QPointer<QWidget> ownerWidget = window != nullptr ? window->Widget() : nullptr;
   const auto alert = std::make_shared<OpenAlert>();
   alerts_.push_back(alert);
-  const DesktopNotifications::Ticket ticket =
-      notifications_->Post(ToQString(notice.summary), ToQString(notice.body),
-                           [this, ownerWidget, weak = std::weak_ptr<OpenAlert>(alert)](
-                               NotificationAction action, const QString& token) {
-                             switch (action) {
-                               case NotificationAction::Show:
-                                 BringToFront(ownerWidget, token);
-                                 return;
-                               case NotificationAction::Stop:
-                                 ChooseInNotification(weak, platform::AlertAnswer::Ok);
-                                 return;
-                               case NotificationAction::Snooze:
-                                 ChooseInNotification(weak, platform::AlertAnswer::Snooze);
-                                 return;
-                             }
-                           });
-  // One ringing for all open alerts: a new one starts its time limit over. The desktop may have
-  // event sounds off; the box and the notification come all the same.
-  if (const DesktopSoundSettings sound = ReadDesktopSoundSettings(); sound.eventSounds) {
-    sound_->Ring(sound.themeName);
-  } else {
-    sound_->Stop();
-  }
+  const DesktopNotifications::Ticket ticket = notifications_->Post(
+      ToQString(notice.summary), ToQString(notice.body), ActionsOf(alert, ownerWidget));
+  Ring();
   RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), platform::MB_OK,
                 [&alert](QMessageBox& box) { alert->box = &box; });
   notifications_->Withdraw(ticket);
@@ -182,6 +162,36 @@ platform::AlertAnswer QtPlatform::AlertBox(platform::Window* owner, std::string_
   if (alerts_.empty()) sound_->Stop();
   AnswerChosenAlertSoon();
   return alert->chosen.value_or(platform::AlertAnswer::Ok);
+}
+
+// What the user chooses in the alert's notification: the default action raises the window and
+// its box; stop and snooze answer the box.
+std::function<void(NotificationAction, const QString&)> QtPlatform::ActionsOf(
+    const std::shared_ptr<OpenAlert>& alert, const QPointer<QWidget>& owner) {
+  return [this, owner, weak = std::weak_ptr<OpenAlert>(alert)](NotificationAction action,
+                                                               const QString& token) {
+    switch (action) {
+      case NotificationAction::Show:
+        BringToFront(owner, token);
+        return;
+      case NotificationAction::Stop:
+        ChooseInNotification(weak, platform::AlertAnswer::Ok);
+        return;
+      case NotificationAction::Snooze:
+        ChooseInNotification(weak, platform::AlertAnswer::Snooze);
+        return;
+    }
+  };
+}
+
+// One ringing for all open alerts: a new one starts its time limit over. The desktop may have
+// event sounds off; the box and the notification come all the same.
+void QtPlatform::Ring() {
+  if (const DesktopSoundSettings sound = ReadDesktopSoundSettings(); sound.eventSounds) {
+    sound_->Ring(sound.themeName);
+  } else {
+    sound_->Stop();
+  }
 }
 
 void QtPlatform::ChooseInNotification(const std::weak_ptr<OpenAlert>& alert,

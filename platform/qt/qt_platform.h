@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ namespace tavrin::qt {
 
 class AlertSound;
 class CursorBlinkLimiter;
+enum class NotificationAction;
 class DesktopNotifications;
 class TimeChangeWatcher;
 class QuitSignals;
@@ -70,6 +72,9 @@ class QtPlatform : public platform::Platform {
     QPointer<QMessageBox> box;
     std::optional<platform::AlertAnswer> chosen;
   };
+  std::function<void(NotificationAction, const QString&)> ActionsOf(
+      const std::shared_ptr<OpenAlert>& alert, const QPointer<QWidget>& owner);
+  void Ring();
   void ChooseInNotification(const std::weak_ptr<OpenAlert>& alert, platform::AlertAnswer answer);
   void AnswerChosenAlert();
   void AnswerChosenAlertSoon();
