@@ -13,9 +13,8 @@ using namespace mainids;
 using SimplePanelTest = SimpleTest;
 
 TEST_F(SimplePanelTest, StartsWithZeroEntriesAndStartEnabledAfterAbsorbingTheFirstThreeChanges) {
-  g_entryChangeCount = 0;  // as in a fresh run of the program
   RunMain([&](SimWindow& w) {
-    EXPECT_EQ(g_entryChangeCount, 3);
+    EXPECT_EQ(State().EntryChangesSeen(), 3);
     EXPECT_THAT(Entries(w), ElementsAre("", "0", "0", "0"));
     EXPECT_EQ(State().EntryComplete(), 1);
     EXPECT_TRUE(w.IsEnabled(kStart));
@@ -25,7 +24,7 @@ TEST_F(SimplePanelTest, StartsWithZeroEntriesAndStartEnabledAfterAbsorbingTheFir
     // The next change is the user's, and it counts.
     w.Type(kEntryHours, "123");
     EXPECT_FALSE(w.IsEnabled(kStart));
-    EXPECT_EQ(g_entryChangeCount, 3);
+    EXPECT_EQ(State().EntryChangesSeen(), 3);
     w.PressEscape();
   });
 }
