@@ -370,5 +370,37 @@ TEST_F(SimplePanelTest, StopEndsEveryTimerBeforeItsMessageAndLeavesTheStatusLine
   });
 }
 
+// A simple timer started from outside the panel (a snooze, a command) takes the panel's own path:
+// its checks and messages, the first free slot, the journal, the status text and the time to the
+// next message, and leaves what the user is typing in the entries alone.
+TEST_F(SimplePanelTest, AStartFromOutsideGoesThroughThePanelsChecksAndLeavesTheEntries) {
+  sim.SetLocalTime(10, 0, 0);
+  RunMain([&](SimWindow& w) {
+    w.Type(kEntryMinutes, "12");
+    EXPECT_TRUE(State().Window().StartSimpleTimer(TimerMode::Duration, 300, Cp932Text()));
+    EXPECT_EQ(State().Simple()[0].active, 1);
+    EXPECT_EQ(State().Simple()[0].remaining, 300);
+    EXPECT_EQ(State().SimpleCount(), 1);
+    EXPECT_EQ(w.GetText(kStatusLine), texts::kStarted);
+    EXPECT_THAT(NextDisplay(w), ElementsAre("0", "5", "0"));
+    EXPECT_TRUE(SimpleCommandsEnabled(w));
+    EXPECT_EQ(w.GetText(kEntryMinutes), "12");
+
+    EXPECT_TRUE(State().Window().StartSimpleTimer(TimerMode::ClockTime, 10 * 3600 + 5,
+                                                  *Cp932Text::FromUtf8("会議")));
+    EXPECT_EQ(State().Simple()[1].remaining, 5);
+    EXPECT_EQ(State().Simple()[1].setting, 10 * 3600 + 5);
+    EXPECT_THAT(NextDisplay(w), ElementsAre("0", "0", "5"));
+
+    for (const Seconds refused : {0, -1, 86400}) {
+      SCOPED_TRACE(refused);
+      ExpectBox(texts::kBeyondOneDay);
+      EXPECT_FALSE(State().Window().StartSimpleTimer(TimerMode::Duration, refused, Cp932Text()));
+      EXPECT_EQ(State().SimpleCount(), 2);
+    }
+    w.PressEscape();
+  });
+}
+
 }  // namespace
 }  // namespace tavrin::test

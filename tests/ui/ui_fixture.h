@@ -39,6 +39,7 @@ class CTimerDlgTestAccess {
   std::string& DataFilePath() { return d_.m_dataFilePath; }
   LoadResult& DataFileLoad() { return d_.m_dataFileLoad; }
   int EntryChangesSeen() const { return d_.m_entryChanges.Seen(); }
+  CTimerDlg& Window() { return d_; }
 
  private:
   CTimerDlg& d_;
