@@ -66,6 +66,17 @@ void AppendLines(std::string& text, const std::vector<JournalEntry>& entries,
   }
 }
 
+// What the journal keeps of either kind of record: which timer it is and what it is set to.
+template <class Record>
+JournalEntry EntryOf(JournalPanel panel, const Record& record) {
+  JournalEntry entry;
+  entry.panel = panel;
+  entry.mode = record.mode;
+  entry.title = record.title;
+  entry.setting = record.setting;
+  return entry;
+}
+
 // A standard row comes back only with the settings it ran with: another program may have saved
 // timer.dat since.
 bool RanWithTheseSettings(const StandardTimer& timer, const JournalEntry& entry) {
@@ -209,24 +220,18 @@ void CTimerDlg::WriteJournal(EndMark mark) {
   journal.userQuit = mark == EndMark::UserQuit;
   ForEachRunning([&](const RunningTimer& running) {
     JournalEntry entry;
+    if (running.kind == TimerKind::Standard) {
+      const StandardTimer& timer = m_standard[running.index];
+      entry = EntryOf(JournalPanel::Standard, timer);
+      entry.runLength = timer.runLength;
+    } else {
+      const SimpleTimer& slot = m_simple[running.index];
+      entry = EntryOf(JournalPanel::Simple, slot);
+      entry.listOrder = slot.listOrder;
+    }
     entry.index = running.index;
     entry.dueUtcMs = running.run.DueUtc(now).ms;
     entry.targetLocalMs = running.run.Target().ms;
-    if (running.kind == TimerKind::Standard) {
-      const StandardTimer& t = m_standard[running.index];
-      entry.panel = JournalPanel::Standard;
-      entry.mode = t.mode;
-      entry.title = t.title;
-      entry.setting = t.setting;
-      entry.runLength = t.runLength;
-    } else {
-      const SimpleTimer& s = m_simple[running.index];
-      entry.panel = JournalPanel::Simple;
-      entry.mode = s.mode;
-      entry.title = s.title;
-      entry.setting = s.setting;
-      entry.listOrder = s.listOrder;
-    }
     journal.entries.push_back(entry);
   });
   if (const SaveResult saved = m_journal->Write(journal); !saved.ok()) {
