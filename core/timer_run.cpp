@@ -24,6 +24,11 @@ UtcInstant TimerRun::WallDue(TimerMode mode, UtcInstant dueUtc, LocalInstant tar
   return mode == TimerMode::Duration ? dueUtc : utcOfLocal(target);
 }
 
+LocalInstant TimerRun::LocalDue(TimerMode mode, UtcInstant due, LocalInstant target,
+                                const ClockReading& now) {
+  return mode == TimerMode::Duration ? now.local + (due - now.utc) : target;
+}
+
 std::int32_t TimerRun::SecondsLeftAt(BootInstant now) const { return WholeSecondsLeft(due_, now); }
 
 Delay TimerRun::DelayAt(BootInstant now) const { return std::max(due_ - now, Delay{}); }

@@ -36,6 +36,11 @@ class TimerRun {
   static UtcInstant WallDue(TimerMode mode, UtcInstant dueUtc, LocalInstant target,
                             const ZoneLookup& utcOfLocal);
 
+  // The local date and time a journalled run is due at, to show: a 時刻 run's target, a 時間
+  // run's instant as the local clock reads now.
+  static LocalInstant LocalDue(TimerMode mode, UtcInstant due, LocalInstant target,
+                               const ClockReading& now);
+
   TimerMode Mode() const { return mode_; }
   BootInstant Due() const { return due_; }
   LocalInstant Target() const { return target_; }  // 時刻 only; a 時間 run keeps what it was given

@@ -35,7 +35,7 @@ std::string DueText(const JournalEntry& entry, const ClockReading& now) {
   const UtcInstant due = DueUtcOf(entry);
   if (due <= now.utc) return std::string(texts::kAlreadyDue);
   const std::int64_t local =
-      entry.mode == TimerMode::Duration ? (now.local + (due - now.utc)).ms : entry.targetLocalMs;
+      TimerRun::LocalDue(entry.mode, due, LocalInstant{entry.targetLocalMs}, now).ms;
   const auto day = std::chrono::floor<std::chrono::days>(std::chrono::milliseconds(local));
   const std::chrono::year_month_day date{std::chrono::sys_days(day)};
   const HoursMinutesSeconds time = SplitSeconds(TimeOfDayOfLocal(local));

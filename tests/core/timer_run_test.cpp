@@ -250,6 +250,11 @@ TEST(TimerRunJournalTest, ATimeOfDayIsDueAtItsTargetInTheZoneOfTheReadingProgram
   EXPECT_EQ(TimerRun::WallDue(TimerMode::ClockTime, written, target, kOneHourEast),
             UtcInstant{target.ms - 10 * kHour});
   EXPECT_EQ(TimerRun::WallDue(TimerMode::Duration, written, target, kOneHourEast), written);
+  // Shown in local time: a 時刻 run's own target, a 時間 run's instant as the clock reads now.
+  const ClockReading now = Reading(At(6, 0, 0), kBoot);
+  EXPECT_EQ(TimerRun::LocalDue(TimerMode::ClockTime, written, target, now), target);
+  EXPECT_EQ(TimerRun::LocalDue(TimerMode::Duration, now.utc + Delay{kHour}, target, now),
+            now.local + Delay{kHour});
 }
 
 TEST(TimerRunEdgeTest, CountsClampAtTheEndsOf32Bits) {
