@@ -5,7 +5,8 @@
 //   timer_dlg.cpp        start-up, painting, quit
 //   timer_dispatch.cpp   the routing of timer events and system commands, the tick, the status
 //                        clear, the flash and the expiry alert both panels use
-//   timer_clock.cpp      the re-aim of running timers after the wall clock or the zone changed
+//   timer_clock.cpp      arming a run's platform timer, and the re-aim of running timers after
+//                        the wall clock or the zone changed
 //   timer_journal.cpp    the journal of running timers and the question at start-up whether to
 //                        bring back those the last program left running
 //   standard_panel.cpp   the five standard rows; standard_edit_dlg.cpp their editor
