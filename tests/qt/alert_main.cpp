@@ -18,8 +18,8 @@ namespace {
 // dbus-daemon prints its address and its pid, one a line, and leaves.
 struct PrivateBus {
   PrivateBus() {
-    const std::string command = std::string("dbus-daemon --config-file='") + TAVRIN_TEST_BUS_CONFIG +
-                                "' --fork --print-address=1 --print-pid=1";
+    const std::string command = std::string("dbus-daemon --config-file='") +
+                                TAVRIN_TEST_BUS_CONFIG + "' --fork --print-address=1 --print-pid=1";
     FILE* out = popen(command.c_str(), "r");
     if (out == nullptr) return;
     char line[512];

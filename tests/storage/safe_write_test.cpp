@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/safe_write.h"
-#include "storage/system_reason.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "storage/system_reason.h"
 #include "storage/timer_file.h"
 #include "test_files.h"
 
