@@ -11,8 +11,8 @@ TAVRIN_RUNTIME_PACKAGES=(sound-theme-freedesktop)
 # locales: the Japanese locale's sources, which the tests' second run builds with localedef.
 TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils
   dbus-daemon at-spi2-core libglib2.0-bin imagemagick weston locales)
-# scripts/package: the Debian package and its checks.
-TAVRIN_PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils)
+# scripts/package: the Debian package and its checks (man-db: the manual pages formatted).
+TAVRIN_PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db)
 
 ensure_packages() {
   local missing=()
