@@ -16,8 +16,10 @@
 #include <utility>
 
 #include "core/time_arithmetic.h"
+#include "storage/fingerprint.h"
 #include "storage/private_folder.h"
 #include "storage/system_reason.h"
+#include "storage/texts.h"
 
 namespace tavrin {
 namespace {
@@ -72,11 +74,7 @@ std::optional<std::string> FromHex(std::string_view hex) {
 
 // A name for the timer.dat path that fits a file name: its 64-bit FNV-1a hash.
 std::string PathKey(std::string_view path) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const unsigned char byte : path) {
-    hash ^= byte;
-    hash *= 1099511628211ULL;
-  }
+  const std::uint64_t hash = FingerprintOf(path).hash;
   std::array<char, 17> text{};
   const auto result = std::to_chars(text.data(), text.data() + 16, hash, 16);
   return std::string(16 - static_cast<std::size_t>(result.ptr - text.data()), '0') +
@@ -207,7 +205,7 @@ std::optional<Journal> ParseJournal(const std::string& bytes, const std::string&
     if (reason != nullptr) *reason = why;
     return std::nullopt;
   };
-  if (bytes.empty() || bytes.back() != '\n') return refuse("the journal ends in the middle");
+  if (bytes.empty() || bytes.back() != '\n') return refuse(kJournalTornReason);
   std::vector<std::string_view> lines;
   std::string_view rest(bytes);
   while (!rest.empty()) {
@@ -215,33 +213,33 @@ std::optional<Journal> ParseJournal(const std::string& bytes, const std::string&
     lines.push_back(rest.substr(0, end));
     rest.remove_prefix(end + 1);
   }
-  if (lines.size() < 4 || lines[0] != kHeader) return refuse("not a journal of this program");
+  if (lines.size() < 4 || lines[0] != kHeader) return refuse(kJournalForeignReason);
   const std::vector<std::string_view> file = Fields(lines[1]);
   if (file.size() != 2 || file[0] != kFileKey || file[1] != Hex(timerFilePath)) {
-    return refuse("the journal of another timer.dat");
+    return refuse(kJournalOtherFileReason);
   }
   const std::vector<std::string_view> quit = Fields(lines[2]);
   if (quit.size() != 2 || quit[0] != kQuitKey || (quit[1] != "0" && quit[1] != "1")) {
-    return refuse("a line of the journal is not as it is written");
+    return refuse(kJournalBadLineReason);
   }
   Journal journal;
   journal.userQuit = quit[1] == "1";
   for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
     const std::vector<std::string_view> fields = Fields(lines[i]);
     if (fields.empty() || (fields[0] != kStandardKey && fields[0] != kSimpleKey)) {
-      return refuse("a line of the journal is not as it is written");
+      return refuse(kJournalBadLineReason);
     }
     std::optional<JournalEntry> entry = ParseEntry(fields);
-    if (!entry) return refuse("a timer of the journal is not as it is written");
+    if (!entry) return refuse(kJournalBadTimerReason);
     journal.entries.push_back(std::move(*entry));
   }
   const std::vector<std::string_view> end = Fields(lines.back());
   std::size_t count = 0;
   if (end.size() != 2 || end[0] != kEndKey || !ParseNumber(end[1], count) ||
       count != journal.entries.size()) {
-    return refuse("the journal ends in the middle");
+    return refuse(kJournalTornReason);
   }
-  if (!Consistent(journal.entries)) return refuse("the journal names a timer twice");
+  if (!Consistent(journal.entries)) return refuse(kJournalTimerTwiceReason);
   return journal;
 }
 
@@ -268,7 +266,7 @@ std::optional<RunJournal> RunJournal::Open(const std::string& timerFilePath, con
       if (::fstat(fd, &held) == 0 && ::lstat(lock.c_str(), &there) == 0 &&
           held.st_ino == there.st_ino && held.st_dev == there.st_dev) {
         return RunJournal(folder / (base + std::to_string(place) + ".journal"), lock, timerFilePath,
-                          fd);
+                          FileDescriptor(fd));
       }
       ::close(fd);
       --place;
@@ -281,17 +279,14 @@ std::optional<RunJournal> RunJournal::Open(const std::string& timerFilePath, con
   return std::nullopt;
 }
 
-RunJournal::RunJournal(fs::path path, fs::path lockPath, std::string timerFilePath, int lockFd)
+RunJournal::RunJournal(fs::path path, fs::path lockPath, std::string timerFilePath,
+                       FileDescriptor lock)
     : path_(std::move(path)),
       lockPath_(std::move(lockPath)),
       timerFilePath_(std::move(timerFilePath)),
-      lockFd_(lockFd) {}
+      lock_(std::move(lock)) {}
 
-RunJournal::RunJournal(RunJournal&& other) noexcept
-    : path_(std::move(other.path_)),
-      lockPath_(std::move(other.lockPath_)),
-      timerFilePath_(std::move(other.timerFilePath_)),
-      lockFd_(std::exchange(other.lockFd_, -1)) {}
+RunJournal::RunJournal(RunJournal&& other) noexcept = default;
 
 RunJournal& RunJournal::operator=(RunJournal&& other) noexcept {
   if (this != &other) {
@@ -299,7 +294,7 @@ RunJournal& RunJournal::operator=(RunJournal&& other) noexcept {
     path_ = std::move(other.path_);
     lockPath_ = std::move(other.lockPath_);
     timerFilePath_ = std::move(other.timerFilePath_);
-    lockFd_ = std::exchange(other.lockFd_, -1);
+    lock_ = std::move(other.lock_);
   }
   return *this;
 }
@@ -309,10 +304,9 @@ RunJournal::~RunJournal() { Release(); }
 // With no journal left, the lock file goes too (while still held, so that whoever waits for it
 // sees it gone and tries again); the folder keeps nothing of a program that left nothing.
 void RunJournal::Release() {
-  if (lockFd_ < 0) return;
+  if (!lock_.valid()) return;
   if (NoFileThere(path_)) ::unlink(lockPath_.c_str());
-  ::close(lockFd_);
-  lockFd_ = -1;
+  lock_ = FileDescriptor();
 }
 
 RunJournal::ReadResult RunJournal::Read() const {
@@ -325,7 +319,7 @@ RunJournal::ReadResult RunJournal::Read() const {
   if (fd < 0) {
     result.reason = SystemReason(errno);
   } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJournalBytes) {
-    result.reason = "not a journal of this program";
+    result.reason = kJournalForeignReason;
   } else {
     std::array<char, 65536> buffer{};
     for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) != 0;) {
