@@ -46,8 +46,9 @@ TEST_F(AlarmSoundTest, RingsAsTavrinsEventSoundAgainAndAgainUntilTheBoxCloses) {
   std::vector<SinkInput> first;
   std::set<int> streams;
   QElapsedTimer clock;
+  // Every check inside the box is an EXPECT: the box must close whatever they find.
   WhenModalOpens([&](QWidget* box) {
-    ASSERT_TRUE(SpinUntil([&] {
+    EXPECT_TRUE(SpinUntil([&] {
       first = SinkInputs();
       return !first.empty();
     }));
@@ -56,7 +57,7 @@ TEST_F(AlarmSoundTest, RingsAsTavrinsEventSoundAgainAndAgainUntilTheBoxCloses) {
       for (const SinkInput& s : SinkInputs()) streams.insert(s.index);
       return streams.size() >= 3;
     }));
-    ASSERT_TRUE(SpinUntil([&] { return !SinkInputs().empty(); }));  // in the middle of a sound
+    EXPECT_TRUE(SpinUntil([&] { return !SinkInputs().empty(); }));  // in the middle of a sound
     clock.start();
     PressOk(box);
   });
@@ -74,7 +75,7 @@ TEST_F(AlarmSoundTest, RingsAsTavrinsEventSoundAgainAndAgainUntilTheBoxCloses) {
 
 TEST_F(AlarmSoundTest, NestedBoxesShareOneRingingThatEndsWithTheLast) {
   WhenModalOpens([&](QWidget* outer) {
-    ASSERT_TRUE(SpinUntil([] { return !SinkInputs().empty(); }));
+    EXPECT_TRUE(SpinUntil([] { return !SinkInputs().empty(); }));
     WhenModalOpens([&](QWidget* inner) {
       for (int i = 0; i < 20; ++i) {
         EXPECT_LE(SinkInputs().size(), 1u);  // never two sounds at once
@@ -112,7 +113,8 @@ const std::string& SoundSkipReason() { return SkipReason(); }
 
 std::vector<SinkInput> SinkInputs() {
   std::vector<SinkInput> inputs;
-  FILE* out = popen("pactl list sink-inputs 2>/dev/null", "r");
+  // pactl's headings are translated; the tests run in other languages too.
+  FILE* out = popen("LC_ALL=C pactl list sink-inputs 2>/dev/null", "r");
   if (out == nullptr) return inputs;
   char buffer[1024];
   while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
