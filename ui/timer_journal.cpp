@@ -87,7 +87,7 @@ void CTimerDlg::OpenJournal() {
   if (!m_journal) {
     m_journalProblem = reason;
   } else {
-    m_lastRun = m_journal->Read();
+    m_lastRun = m_journal->Read(ReadClocks().wall.utcMs);
     m_journalHeld = m_lastRun.outcome == RunJournal::ReadOutcome::Read;
   }
 }
