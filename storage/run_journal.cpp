@@ -183,7 +183,7 @@ std::optional<JournalEntry> ParseEntry(const std::vector<std::string_view>& f, i
 
 // A boot id as the system writes it: hex digits and dashes, short.
 bool PlausibleBootId(std::string_view id) {
-  return id.size() <= kLongestBootId &&
+  return !id.empty() && id.size() <= kLongestBootId &&
          id.find_first_not_of("0123456789abcdef-") == std::string_view::npos;
 }
 
@@ -364,11 +364,10 @@ std::optional<Journal> ParseJournal(const std::string& bytes, const std::string&
   journal.userQuit = quit[1] == "1";
   if (*version >= 2) {
     const std::vector<std::string_view> boot = Fields(lines[3]);
-    if (boot.size() != 2 || boot[0] != kBootKey || !PlausibleBootId(boot[1]) || boot[1].empty()) {
-      if (boot.size() != 2 || boot[1] != kEmptyField) return refuse(kLineNotAsWritten);
-    } else {
-      journal.bootId = std::string(boot[1]);
+    if (boot.size() != 2 || boot[0] != kBootKey || !PlausibleBootId(boot[1])) {
+      return refuse(kLineNotAsWritten);
     }
+    if (boot[1] != kEmptyField) journal.bootId = std::string(boot[1]);
   }
   for (std::size_t i = firstEntry; i + 1 < lines.size(); ++i) {
     const std::vector<std::string_view> fields = Fields(lines[i]);

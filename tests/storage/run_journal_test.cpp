@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "core/time_arithmetic.h"
+#include "storage/journal_writer.h"
 #include "storage/system_calls.h"
 #include "test_files.h"
 
@@ -504,6 +507,76 @@ TEST(RunJournalModes, AFolderOfTheUsersOwnThatTakesNoFileIsLeftAsItIs) {
   ASSERT_EQ(::stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0500u);
   EXPECT_EQ(ReadBytes(rootsJournal), FormatJournal(Sample(), kTimerDat));
+}
+
+// Holds every sync of a file until the test lets it go: a disk as slow as the test wants.
+class HeldDisk : public SystemCalls {
+ public:
+  int Fsync(int fd) override {
+    std::unique_lock lock(mutex);
+    ++syncsWaiting;
+    changed.notify_all();
+    changed.wait(lock, [this] { return released; });
+    return SystemCalls::Fsync(fd);
+  }
+  void WaitForASync() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return syncsWaiting > 0; });
+  }
+  void Release() {
+    const std::lock_guard lock(mutex);
+    released = true;
+    changed.notify_all();
+  }
+  std::mutex mutex;
+  std::condition_variable changed;
+  int syncsWaiting = 0;
+  bool released = false;
+};
+
+Journal WithSimpleTimers(int count) {
+  Journal journal;
+  for (int i = 0; i < count; ++i) {
+    journal.entries.push_back({JournalPanel::Simple, i, TimerMode::Duration, Cp932Text(), 60, 0, i,
+                               kNow + 60'000, 0, 60'000});
+  }
+  return journal;
+}
+
+TEST_F(RunJournalTest, TheWriterNeverMakesItsCallerWaitAndWritesTheNewestStateLast) {
+  RunJournal journal = OpenFor(kTimerDat);
+  HeldDisk disk;
+  const ScopedSystemCalls installed(disk);
+  {
+    JournalWriter writer(journal);
+    writer.Submit(WithSimpleTimers(1));
+    disk.WaitForASync();  // the first state is on its way to the disk, which does not answer
+    writer.Submit(WithSimpleTimers(2));
+    writer.Submit(WithSimpleTimers(3));  // the caller went on both times
+    disk.Release();
+    writer.Flush();
+    EXPECT_EQ(writer.WriteCount(), 2u);  // the state of two timers was dropped for the newer
+    EXPECT_EQ(journal.Read(kNow).journal, WithSimpleTimers(3));
+    EXPECT_FALSE(writer.TakeFailure());
+    writer.Submit(WithSimpleTimers(4));
+  }  // what waits is written before the writer ends
+  EXPECT_EQ(journal.Read(kNow).journal, WithSimpleTimers(4));
+}
+
+TEST_F(RunJournalTest, TheWritersFailureIsKeptForTheCallerOnce) {
+  RunJournal journal = OpenFor(kTimerDat);
+  DiskCalls calls;
+  calls.full = true;
+  const ScopedSystemCalls installed(calls);
+  JournalWriter writer(journal);
+  writer.Submit(WithSimpleTimers(1));
+  writer.Flush();
+  writer.Submit(WithSimpleTimers(2));
+  writer.Flush();
+  const std::optional<std::string> failure = writer.TakeFailure();
+  ASSERT_TRUE(failure);
+  EXPECT_THAT(*failure, ::testing::HasSubstr(journal.Path().string()));
+  EXPECT_FALSE(writer.TakeFailure());
 }
 
 }  // namespace
