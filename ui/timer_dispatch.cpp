@@ -20,6 +20,10 @@ void CTimerDlg::OnTimer(unsigned timerId) {
     ClearStatus();
   } else if (id == kAfterShownTimer) {
     AfterShown();
+  } else if (id == kJournalTimer) {
+    KillTimer(kJournalTimer);
+    m_journalDue = false;
+    SubmitJournal(EndMark::None);
   } else {
     // kFlashTimer, and any id the program never arms.
     ToggleFlash();
@@ -32,6 +36,7 @@ void CTimerDlg::OnTimer(unsigned timerId) {
 // for all the missed ones, the counts are right again at once. They feed the displays and the
 // list editor only: a timer runs out when its own platform timer fires.
 void CTimerDlg::Tick() {
+  CollectJournalProblem();
   const std::int64_t now = BootClockMs();
   for (SimpleTimer& slot : m_simple) {
     if (slot.active != 1) continue;

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,7 @@
 #include "core/timer.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "storage/journal_writer.h"
 #include "storage/run_journal.h"
 #include "storage/timer_file.h"
 #include "ui/expiry_text.h"
@@ -85,9 +87,11 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   enum class EndMark { None, UserQuit };
   void OpenJournal();   // at start-up, once timer.dat has loaded
   void OfferLastRun();  // a step of AfterShown: what the last program left running, if any
-  void WriteJournal(EndMark mark = EndMark::None);
+  void WriteJournal(EndMark mark = EndMark::None);  // at the next turn of the loop; the quit now
+  void SubmitJournal(EndMark mark);
+  void CollectJournalProblem();
   void ReportJournalProblem(const std::string& what);
-  void RestoreRuns(const std::vector<JournalEntry>& entries);
+  void RestoreRuns(const std::vector<JournalEntry>& entries, bool sameBoot);
 
   // --- standard timer panel (standard_panel.cpp) ---
   void OnStartStop1();
@@ -157,6 +161,8 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   bool m_journalFailed = false;         // a write failed and was reported: said only once
   bool m_listOpen = false;              // the list editor holds the simple timers paused
   bool m_journalHeld = false;           // the last program's journal waits for the answer
+  bool m_journalDue = false;            // kJournalTimer is armed for what changed
+  std::unique_ptr<JournalWriter> m_journalWriter;  // writes m_journal off the window's thread
 
   std::array<platform::CProgressCtrl, kStandardTimerCount> m_standardBars;  // by row
   platform::CSpinButtonCtrl m_hoursSpin;

@@ -21,19 +21,40 @@ namespace {
 
 constexpr char kNoJournalFolder[] = "XDG_STATE_HOME, HOME";
 constexpr int kMaxListedTimers = 20;  // a longer question is cut, with its count still right
+// Characters of a title the question lists; a longer one is cut, so that the box lays out at once.
+constexpr std::size_t kLongestListedTitle = 40;
+// A boot-clock instant further ahead than a run can be is not trusted: the wall clock's is used.
+constexpr std::int64_t kLongestBootLeftMs = 2 * kMsPerDay;
 
 std::string_view ModeWord(TimerMode mode) {
   return mode == TimerMode::Duration ? texts::kDurationWord : texts::kClockTimeWord;
 }
 
-// The UTC instant an entry is due at: a 時間 timer's own, a 時刻 timer's target in today's zone.
-std::int64_t DueUtcOf(const JournalEntry& entry) {
-  return entry.mode == TimerMode::Duration ? entry.dueUtcMs : UtcOfLocal(entry.targetLocalMs);
+// The UTC instant an entry is due at, as the clocks stand now: a 時刻 timer's target in today's
+// zone; a 時間 timer's boot-clock instant within the boot that wrote it (exact, whatever the wall
+// clock did meanwhile), and after another boot its wall-clock instant, all there is then.
+std::int64_t DueUtcOf(const JournalEntry& entry, bool sameBoot, const ClockNow& now) {
+  if (entry.mode == TimerMode::ClockTime) return UtcOfLocal(entry.targetLocalMs);
+  const std::int64_t bootLeft = entry.dueBootMs - now.bootMs;
+  if (sameBoot && bootLeft <= kLongestBootLeftMs) return now.wall.utcMs + bootLeft;
+  return entry.dueUtcMs;
+}
+
+// A title as the question lists it: whole, or cut with "…" when it is very long.
+std::string ListedTitle(const Cp932Text& title) {
+  std::string text = title.ToUtf8();
+  std::size_t end = 0;
+  for (std::size_t chars = 0; end < text.size() && chars < kLongestListedTitle; ++chars) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  if (end < text.size()) text = text.substr(0, end) + "…";
+  return text;
 }
 
 // "12/21 07:00:00まで" in local time, or that the time has passed.
-std::string DueText(const JournalEntry& entry, const ClockNow& now) {
-  const std::int64_t due = DueUtcOf(entry);
+std::string DueText(const JournalEntry& entry, bool sameBoot, const ClockNow& now) {
+  const std::int64_t due = DueUtcOf(entry, sameBoot, now);
   if (due <= now.wall.utcMs) return std::string(texts::kAlreadyDue);
   const std::int64_t local = entry.mode == TimerMode::Duration
                                  ? now.wall.localMs + (due - now.wall.utcMs)
@@ -48,24 +69,25 @@ std::string DueText(const JournalEntry& entry, const ClockNow& now) {
 }
 
 // One line of the question: which timer, its setting and when it is due.
-std::string LineOf(const JournalEntry& entry, const ClockNow& now) {
+std::string LineOf(const JournalEntry& entry, bool sameBoot, const ClockNow& now) {
   std::string line;
   if (entry.panel == JournalPanel::Standard) line = "No." + std::to_string(entry.index + 1) + " ";
   const HoursMinutesSeconds set = SplitSeconds(entry.setting);
-  line += entry.title.ToUtf8() + "   " + std::string(ModeWord(entry.mode)) + " " +
+  line += ListedTitle(entry.title) + "   " + std::string(ModeWord(entry.mode)) + " " +
           std::to_string(set.hours) + " ： " + std::to_string(set.minutes) + " ： " +
-          std::to_string(set.seconds) + "   " + DueText(entry, now);
+          std::to_string(set.seconds) + "   " + DueText(entry, sameBoot, now);
   return line;
 }
 
-void AppendLines(std::string& text, const std::vector<JournalEntry>& entries, const ClockNow& now) {
+void AppendLines(std::string& text, const std::vector<JournalEntry>& entries, bool sameBoot,
+                 const ClockNow& now) {
   int listed = 0;
   for (const JournalEntry& entry : entries) {
     if (++listed > kMaxListedTimers) {
       text += "\n…";
       return;
     }
-    text += "\n" + LineOf(entry, now);
+    text += "\n" + LineOf(entry, sameBoot, now);
   }
 }
 
@@ -89,6 +111,7 @@ void CTimerDlg::OpenJournal() {
   } else {
     m_lastRun = m_journal->Read(ReadClocks().wall.utcMs);
     m_journalHeld = m_lastRun.outcome == RunJournal::ReadOutcome::Read;
+    m_journalWriter = std::make_unique<JournalWriter>(*m_journal);
   }
 }
 
@@ -121,6 +144,7 @@ void CTimerDlg::OfferLastRun() {
     (keeps ? restorable : changed).push_back(entry);
   }
   const ClockNow now = ReadClocks();
+  const bool sameBoot = !last.journal.bootId.empty() && last.journal.bootId == CurrentBootId();
   std::string text;
   if (!last.journal.userQuit) text = std::string(texts::kLastEndUnclean) + "\n";
   if (restorable.empty()) {
@@ -128,17 +152,17 @@ void CTimerDlg::OfferLastRun() {
   } else {
     text += std::string(texts::kResumeCountBefore) + std::to_string(restorable.size()) +
             std::string(texts::kResumeCountAfter) + "\n";
-    AppendLines(text, restorable, now);
+    AppendLines(text, restorable, sameBoot, now);
   }
   if (!changed.empty()) {
     text += "\n\n" + std::string(texts::kSettingsChanged);
-    AppendLines(text, changed, now);
+    AppendLines(text, changed, sameBoot, now);
   }
   const int answer = AfxMessageBox(
       text, restorable.empty() ? MB_OK | MB_ICONEXCLAMATION : MB_YESNO | MB_ICONEXCLAMATION);
   // Ended meanwhile (a signal, the session's end): the journal waits for the next start.
   if (HasEnded()) return;
-  if (answer == IDYES) RestoreRuns(restorable);
+  if (answer == IDYES) RestoreRuns(restorable, sameBoot);
   m_journalHeld = false;
   WriteJournal();  // what runs now; after いいえ nothing, so the journal goes
 }
@@ -146,13 +170,14 @@ void CTimerDlg::OfferLastRun() {
 // Each timer starts again with its own due instant, as if it had been started that way; those
 // whose instant passed while no program ran are armed a millisecond apart in due order, so they
 // run out at once, one alert each, in that order.
-void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries) {
+void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries, bool sameBoot) {
   const ClockNow now = ReadClocks();
   std::vector<const JournalEntry*> byDue;
   for (const JournalEntry& entry : entries) byDue.push_back(&entry);
-  std::stable_sort(byDue.begin(), byDue.end(), [](const JournalEntry* a, const JournalEntry* b) {
-    return DueUtcOf(*a) < DueUtcOf(*b);
-  });
+  std::stable_sort(byDue.begin(), byDue.end(),
+                   [sameBoot, &now](const JournalEntry* a, const JournalEntry* b) {
+                     return DueUtcOf(*a, sameBoot, now) < DueUtcOf(*b, sameBoot, now);
+                   });
   // The simple timers keep their start order, after any the user started meanwhile.
   std::vector<const JournalEntry*> byOrder;
   for (const JournalEntry& entry : entries) {
@@ -165,7 +190,7 @@ void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries) {
   std::int64_t overdue = 0;
   bool anySimple = false;
   for (const JournalEntry* entry : byDue) {
-    std::int64_t left = DueUtcOf(*entry) - now.wall.utcMs;
+    std::int64_t left = DueUtcOf(*entry, sameBoot, now) - now.wall.utcMs;
     if (left <= 0) left = overdue++;
     if (entry->panel == JournalPanel::Standard) {
       if (m_standard[entry->index].running == 1) continue;
@@ -197,28 +222,49 @@ void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries) {
   UpdateTimeToNext();
 }
 
+// What changes in one turn of the loop (一括スタート, a list closed, a restore) is written once, at
+// the next turn, by the journal's own thread: the window, and an alert, never wait for the disk.
+// The quit path hands over the last state at once and waits for it, as the program ends.
 void CTimerDlg::WriteJournal(EndMark mark) {
+  if (mark == EndMark::UserQuit) {
+    SubmitJournal(mark);
+    if (m_journalWriter) m_journalWriter->Flush();
+    CollectJournalProblem();
+    return;
+  }
+  if (m_journalDue) return;
+  m_journalDue = true;
+  SetTimer(kJournalTimer, 0);
+}
+
+void CTimerDlg::SubmitJournal(EndMark mark) {
   // While the list editor is open the simple timers are paused out of the slots; its end writes.
   // The last program's journal is not overwritten before the user has answered for it.
-  if (!m_journal || m_listOpen || m_journalHeld) return;
+  if (!m_journalWriter || m_listOpen || m_journalHeld) return;
   const ClockNow now = ReadClocks();
   const auto dueUtc = [&now](std::int64_t dueMs) { return now.wall.utcMs + (dueMs - now.bootMs); };
   Journal journal;
   journal.userQuit = mark == EndMark::UserQuit;
+  journal.bootId = CurrentBootId();
   for (int index = 0; index < kStandardTimerCount; ++index) {
     const StandardTimer& t = m_standard[index];
     if (t.running != 1) continue;
     journal.entries.push_back({JournalPanel::Standard, index, t.mode, t.title, t.setting,
-                               t.runLength, 0, dueUtc(t.dueMs), t.targetLocalMs});
+                               t.runLength, 0, dueUtc(t.dueMs), t.targetLocalMs, t.dueMs});
   }
   for (int i = 0; i < kSimpleTimerCount; ++i) {
     const SimpleTimer& s = m_simple[i];
     if (s.active != 1) continue;
     journal.entries.push_back({JournalPanel::Simple, i, s.mode, s.title, s.setting, 0, s.listOrder,
-                               dueUtc(s.dueMs), s.targetLocalMs});
+                               dueUtc(s.dueMs), s.targetLocalMs, s.dueMs});
   }
-  if (const SaveResult saved = m_journal->Write(journal); !saved.ok()) {
-    ReportJournalProblem(saved.reason);
+  m_journalWriter->Submit(std::move(journal));
+}
+
+void CTimerDlg::CollectJournalProblem() {
+  if (!m_journalWriter) return;
+  if (const std::optional<std::string> failure = m_journalWriter->TakeFailure()) {
+    ReportJournalProblem(*failure);
   }
 }
 

@@ -75,7 +75,8 @@ class JournalTest : public SimpleTest {
   }
 
   // The journal files of the test's state folder, by name.
-  std::map<std::string, std::string> Journals() const {
+  std::map<std::string, std::string> Journals() {
+    FlushJournal();
     std::map<std::string, std::string> files;
     const fs::path folder = state.Path() / "tavrin";
     if (!fs::exists(folder)) return files;
@@ -288,10 +289,72 @@ TEST_F(JournalTest, AnUnreadableJournalIsSetAsideWithAMessageAndTheStartGoesOn) 
     sim.Advance(0);
     EXPECT_EQ(State().SimpleCount(), 0);
     Start(w, {TimerMode::Duration, 0, 1, 0, "次"});  // the program works as ever
+    sim.Advance(0);                                  // written at the next turn of the loop
     EXPECT_EQ(Journals().size(), 1u);
     w.PressEscape();
   });
   EXPECT_TRUE(fs::exists(folder / (name + ".unreadable")));
+}
+
+// A 30-minute timer, a crash a minute in, and a restart with the wall clock set 20 minutes ahead:
+// within the same boot the clock that counts suspend knows exactly what is left; after another
+// boot the wall clock is all there is.
+struct BootCase {
+  const char* name;
+  bool sameBoot;
+  std::int32_t leftSeconds;  // what the timer has left once restored
+};
+
+void PrintTo(const BootCase& c, std::ostream* out) { *out << c.name; }
+
+class JournalBootTest : public JournalTest, public ::testing::WithParamInterface<BootCase> {};
+
+TEST_P(JournalBootTest, ARestoredDurationKeepsItsTimeAsTheBootClockOrTheWallClockSays) {
+  RunMain([&](SimWindow& w) {
+    Start(w, {TimerMode::Duration, 0, 30, 0, "洗濯"});
+    sim.Advance(kMinuteMs);
+    w.EndModal(IDCANCEL);  // killed
+  });
+  if (!GetParam().sameBoot) {
+    for (const auto& [name, bytes] : Journals()) {
+      std::string other = bytes;
+      const std::size_t boot = other.find("\nboot ") + 6;
+      other.replace(boot, other.find('\n', boot) - boot, "00000000-0000-0000-0000-000000000000");
+      WriteFileBytes(state.Path() / "tavrin" / name, other);
+    }
+  }
+  sim.SetLocalTime(6, 21, 0);  // the wall clock 20 minutes ahead of what ran
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([](SimModal& box) { box.Press(IDYES); });
+    sim.Advance(0);
+    EXPECT_EQ(State().Simple()[0].remaining, GetParam().leftSeconds);
+    w.PressEscape();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Boots, JournalBootTest,
+                         ::testing::Values(BootCase{"SameBoot", true, 29 * 60},
+                                           BootCase{"AnotherBoot", false, 9 * 60}),
+                         [](const ::testing::TestParamInfo<BootCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(JournalTest, AVeryLongTitleIsListedShortened) {
+  const std::string title(200, 'x');
+  RunMain([&](SimWindow& w) {
+    Start(w, {TimerMode::Duration, 0, 5, 0, title});
+    sim.Advance(kMinuteMs);
+    w.EndModal(IDCANCEL);
+  });
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(), HasSubstr(std::string(40, 'x') + "…   時間 0 ： 5 ： 0"));
+      EXPECT_THAT(box.Text(), Not(HasSubstr(std::string(41, 'x'))));
+      box.Press(IDNO);
+    });
+    sim.Advance(0);
+    w.PressEscape();
+  });
 }
 
 }  // namespace

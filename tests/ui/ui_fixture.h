@@ -38,6 +38,10 @@ class CTimerDlgTestAccess {
   Flag& Modified() { return d_.m_modified; }
   std::string& DataFilePath() { return d_.m_dataFilePath; }
   LoadResult& DataFileLoad() { return d_.m_dataFileLoad; }
+  // Waits until the journal's thread has written what it was given.
+  void FlushJournal() {
+    if (d_.m_journalWriter) d_.m_journalWriter->Flush();
+  }
 
  private:
   CTimerDlg& d_;
@@ -145,6 +149,11 @@ class UiTest : public ::testing::Test {
 
   // The main window while RunMain runs.
   CTimerDlgTestAccess State() { return CTimerDlgTestAccess(*app_.dialog); }
+
+  // Waits for the journal's thread of the last window, if there was one, to write what it has.
+  void FlushJournal() {
+    if (app_.dialog) State().FlushJournal();
+  }
 
   // Answers the next box with result, after checking its text.
   void ExpectBox(std::string_view text, int result = IDOK) {
