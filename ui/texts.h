@@ -43,8 +43,8 @@ inline constexpr std::array<std::string_view, 5> kStopMessages{
     "タイマー No.5 をストップします。"};
 inline constexpr std::string_view kStartAllMessage = "全てのタイマーをスタートします。";
 inline constexpr std::string_view kStopAllMessage = "全てのタイマーをストップします。";
-// What a screen reader says of a row's Start/Stop button: "標準タイマー1: <title>, 時間 0時間5分0秒",
-// or "標準タイマー1: 未設定" for a timer not in use.
+// What a screen reader says of a row's Start/Stop button: "標準タイマー1: <title>, 時間
+// 0時間5分0秒", or "標準タイマー1: 未設定" for a timer not in use.
 inline constexpr std::string_view kRowDescriptionPrefix = "標準タイマー";
 inline constexpr std::string_view kRowNotConfigured = "未設定";
 inline constexpr std::string_view kHoursOfLength = "時間";
@@ -81,6 +81,8 @@ inline constexpr std::string_view kResumeNoneLeft =
     "前回の終了時に動いていたタイマーは、どれも再開できません。";
 inline constexpr std::string_view kSettingsChanged =
     "次のタイマーはtimer.datの設定が変わったため再開しません:";
+// Heads the lines of each further program that ran on the same timer.dat.
+inline constexpr std::string_view kOtherProgramsRun = "（同じタイマーファイルの別のプログラム）";
 inline constexpr std::string_view kAlreadyDue = "終了時刻を過ぎています";
 inline constexpr std::string_view kDueAt = "まで";
 inline constexpr std::string_view kJournalUnreadable =

@@ -30,14 +30,20 @@ std::string_view ModeWord(TimerMode mode) {
   return mode == TimerMode::Duration ? texts::kDurationWord : texts::kClockTimeWord;
 }
 
-// The UTC instant an entry is due at, as the clocks stand now: a 時刻 timer's target in today's
-// zone; a 時間 timer's boot-clock instant within the boot that wrote it (exact, whatever the wall
-// clock did meanwhile), and after another boot its wall-clock instant, all there is then.
-std::int64_t DueUtcOf(const JournalEntry& entry, bool sameBoot, const ClockNow& now) {
-  if (entry.mode == TimerMode::ClockTime) return UtcOfLocal(entry.targetLocalMs);
+// The UTC instant an entry is due at: a 時間 timer's own, a 時刻 timer's target in today's zone.
+std::int64_t DueUtcOf(const JournalEntry& entry) {
+  return entry.mode == TimerMode::Duration ? entry.dueUtcMs : UtcOfLocal(entry.targetLocalMs);
+}
+
+// The entry with its 時間 instant as the clocks stand now: within the boot that wrote it, its
+// boot-clock instant is exact, whatever the wall clock did meanwhile; after another boot the wall
+// clock's instant is all there is.
+JournalEntry AsOfNow(JournalEntry entry, bool sameBoot, const ClockNow& now) {
   const std::int64_t bootLeft = entry.dueBootMs - now.bootMs;
-  if (sameBoot && bootLeft <= kLongestBootLeftMs) return now.wall.utcMs + bootLeft;
-  return entry.dueUtcMs;
+  if (entry.mode == TimerMode::Duration && sameBoot && bootLeft <= kLongestBootLeftMs) {
+    entry.dueUtcMs = now.wall.utcMs + bootLeft;
+  }
+  return entry;
 }
 
 // A title as the question lists it: whole, or cut with "…" when it is very long.
@@ -53,8 +59,8 @@ std::string ListedTitle(const Cp932Text& title) {
 }
 
 // "12/21 07:00:00まで" in local time, or that the time has passed.
-std::string DueText(const JournalEntry& entry, bool sameBoot, const ClockNow& now) {
-  const std::int64_t due = DueUtcOf(entry, sameBoot, now);
+std::string DueText(const JournalEntry& entry, const ClockNow& now) {
+  const std::int64_t due = DueUtcOf(entry);
   if (due <= now.wall.utcMs) return std::string(texts::kAlreadyDue);
   const std::int64_t local = entry.mode == TimerMode::Duration
                                  ? now.wall.localMs + (due - now.wall.utcMs)
@@ -69,25 +75,24 @@ std::string DueText(const JournalEntry& entry, bool sameBoot, const ClockNow& no
 }
 
 // One line of the question: which timer, its setting and when it is due.
-std::string LineOf(const JournalEntry& entry, bool sameBoot, const ClockNow& now) {
+std::string LineOf(const JournalEntry& entry, const ClockNow& now) {
   std::string line;
   if (entry.panel == JournalPanel::Standard) line = "No." + std::to_string(entry.index + 1) + " ";
   const HoursMinutesSeconds set = SplitSeconds(entry.setting);
   line += ListedTitle(entry.title) + "   " + std::string(ModeWord(entry.mode)) + " " +
           std::to_string(set.hours) + " ： " + std::to_string(set.minutes) + " ： " +
-          std::to_string(set.seconds) + "   " + DueText(entry, sameBoot, now);
+          std::to_string(set.seconds) + "   " + DueText(entry, now);
   return line;
 }
 
-void AppendLines(std::string& text, const std::vector<JournalEntry>& entries, bool sameBoot,
-                 const ClockNow& now) {
+void AppendLines(std::string& text, const std::vector<JournalEntry>& entries, const ClockNow& now) {
   int listed = 0;
   for (const JournalEntry& entry : entries) {
     if (++listed > kMaxListedTimers) {
       text += "\n…";
       return;
     }
-    text += "\n" + LineOf(entry, sameBoot, now);
+    text += "\n" + LineOf(entry, now);
   }
 }
 
@@ -108,12 +113,47 @@ void CTimerDlg::OpenJournal() {
   // Nothing is said before the window is shown: OfferLastRun does, after it is.
   if (!m_journal) {
     m_journalProblem = reason;
-  } else {
-    m_lastRun = m_journal->Read(ReadClocks().wall.utcMs);
-    m_journalHeld = m_lastRun.outcome == RunJournal::ReadOutcome::Read;
-    m_journalWriter = std::make_unique<JournalWriter>(*m_journal);
+    return;
+  }
+  const std::int64_t now = ReadClocks().wall.utcMs;
+  m_lastRuns.push_back(m_journal->Read(now));
+  // The journals of places no program holds any more (two programs that ran on this timer.dat)
+  // are answered for in the same question; the places stay claimed until then.
+  m_otherPlaces = m_journal->ClaimUnheldPlaces();
+  for (const RunJournal& other : m_otherPlaces) m_lastRuns.push_back(other.Read(now));
+  m_journalHeld = std::any_of(m_lastRuns.begin(), m_lastRuns.end(), [](const auto& run) {
+    return run.outcome == RunJournal::ReadOutcome::Read;
+  });
+  m_journalWriter = std::make_unique<JournalWriter>(*m_journal);
+}
+
+namespace {
+
+// What one program left running, as the question lists it.
+struct LastRunGroup {
+  std::vector<JournalEntry> restorable;
+  std::vector<JournalEntry> changed;  // standard rows whose settings changed since
+};
+
+void TellSetAside(const RunJournal::ReadResult& run) {
+  std::string text = std::string(texts::kJournalUnreadable) + "\n" + run.reason;
+  if (!run.setAsidePath.empty()) {
+    text += "\n" + std::string(texts::kJournalKeptAs) + "\n" + run.setAsidePath;
+  }
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The groups' lines of one kind, each program's after a heading when there are several.
+void AppendGroups(std::string& text, const std::vector<LastRunGroup>& groups,
+                  std::vector<JournalEntry> LastRunGroup::*part, const ClockNow& now) {
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if ((groups[i].*part).empty()) continue;
+    if (i > 0) text += "\n" + std::string(texts::kOtherProgramsRun);
+    AppendLines(text, groups[i].*part, now);
   }
 }
+
+}  // namespace
 
 void CTimerDlg::OfferLastRun() {
   if (!m_journal) {
@@ -121,63 +161,72 @@ void CTimerDlg::OfferLastRun() {
                   MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  const RunJournal::ReadResult last = std::exchange(m_lastRun, {});
-  if (last.outcome == RunJournal::ReadOutcome::SetAside) {
-    std::string text = std::string(texts::kJournalUnreadable) + "\n" + last.reason;
-    if (!last.setAsidePath.empty()) {
-      text += "\n" + std::string(texts::kJournalKeptAs) + "\n" + last.setAsidePath;
+  const std::vector<RunJournal::ReadResult> runs = std::exchange(m_lastRuns, {});
+  const ClockNow now = ReadClocks();
+  const std::string bootId = CurrentBootId();
+  std::vector<LastRunGroup> groups;
+  std::vector<JournalEntry> restorable;
+  bool unclean = false, anyChanged = false;
+  for (const RunJournal::ReadResult& run : runs) {
+    if (run.outcome == RunJournal::ReadOutcome::SetAside) TellSetAside(run);
+    if (run.outcome != RunJournal::ReadOutcome::Read || run.journal.entries.empty()) continue;
+    const bool sameBoot = !run.journal.bootId.empty() && run.journal.bootId == bootId;
+    LastRunGroup group;
+    for (const JournalEntry& entry : run.journal.entries) {
+      const bool keeps = entry.panel == JournalPanel::Simple ||
+                         RanWithTheseSettings(m_standard[entry.index], entry);
+      (keeps ? group.restorable : group.changed).push_back(AsOfNow(entry, sameBoot, now));
     }
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-    return;
+    restorable.insert(restorable.end(), group.restorable.begin(), group.restorable.end());
+    anyChanged = anyChanged || !group.changed.empty();
+    unclean = unclean || !run.journal.userQuit;
+    groups.push_back(std::move(group));
   }
-  if (last.outcome != RunJournal::ReadOutcome::Read) return;
-  if (last.journal.entries.empty()) {  // nothing ran: nothing to ask
-    m_journalHeld = false;
-    WriteJournal();
+  if (groups.empty()) {  // nothing ran: nothing to ask
+    ForgetLastRuns();
     return;
   }
 
-  std::vector<JournalEntry> restorable, changed;
-  for (const JournalEntry& entry : last.journal.entries) {
-    const bool keeps =
-        entry.panel == JournalPanel::Simple || RanWithTheseSettings(m_standard[entry.index], entry);
-    (keeps ? restorable : changed).push_back(entry);
-  }
-  const ClockNow now = ReadClocks();
-  const bool sameBoot = !last.journal.bootId.empty() && last.journal.bootId == CurrentBootId();
   std::string text;
-  if (!last.journal.userQuit) text = std::string(texts::kLastEndUnclean) + "\n";
+  if (unclean) text = std::string(texts::kLastEndUnclean) + "\n";
   if (restorable.empty()) {
     text += texts::kResumeNoneLeft;
   } else {
     text += std::string(texts::kResumeCountBefore) + std::to_string(restorable.size()) +
             std::string(texts::kResumeCountAfter) + "\n";
-    AppendLines(text, restorable, sameBoot, now);
+    AppendGroups(text, groups, &LastRunGroup::restorable, now);
   }
-  if (!changed.empty()) {
+  if (anyChanged) {
     text += "\n\n" + std::string(texts::kSettingsChanged);
-    AppendLines(text, changed, sameBoot, now);
+    AppendGroups(text, groups, &LastRunGroup::changed, now);
   }
   const int answer = AfxMessageBox(
       text, restorable.empty() ? MB_OK | MB_ICONEXCLAMATION : MB_YESNO | MB_ICONEXCLAMATION);
-  // Ended meanwhile (a signal, the session's end): the journal waits for the next start.
+  // Ended meanwhile (a signal, the session's end): the journals wait for the next start.
   if (HasEnded()) return;
-  if (answer == IDYES) RestoreRuns(restorable, sameBoot);
-  m_journalHeld = false;
-  WriteJournal();  // what runs now; after いいえ nothing, so the journal goes
+  if (answer == IDYES) RestoreRuns(restorable);
+  ForgetLastRuns();
+}
+
+// The last programs' journals are answered for: the other places' go, with their places, and this
+// place's journal says what runs now (after いいえ nothing, so it goes too).
+void CTimerDlg::ForgetLastRuns() {
+  for (const RunJournal& other : m_otherPlaces) other.Remove();
+  m_otherPlaces.clear();
+  if (!std::exchange(m_journalHeld, false)) return;  // none was read: none to replace
+  WriteJournal();
 }
 
 // Each timer starts again with its own due instant, as if it had been started that way; those
 // whose instant passed while no program ran are armed a millisecond apart in due order, so they
 // run out at once, one alert each, in that order.
-void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries, bool sameBoot) {
+void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries) {
   const ClockNow now = ReadClocks();
   std::vector<const JournalEntry*> byDue;
   for (const JournalEntry& entry : entries) byDue.push_back(&entry);
-  std::stable_sort(byDue.begin(), byDue.end(),
-                   [sameBoot, &now](const JournalEntry* a, const JournalEntry* b) {
-                     return DueUtcOf(*a, sameBoot, now) < DueUtcOf(*b, sameBoot, now);
-                   });
+  std::stable_sort(byDue.begin(), byDue.end(), [](const JournalEntry* a, const JournalEntry* b) {
+    return DueUtcOf(*a) < DueUtcOf(*b);
+  });
   // The simple timers keep their start order, after any the user started meanwhile.
   std::vector<const JournalEntry*> byOrder;
   for (const JournalEntry& entry : entries) {
@@ -190,7 +239,7 @@ void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries, bool sameB
   std::int64_t overdue = 0;
   bool anySimple = false;
   for (const JournalEntry* entry : byDue) {
-    std::int64_t left = DueUtcOf(*entry, sameBoot, now) - now.wall.utcMs;
+    std::int64_t left = DueUtcOf(*entry) - now.wall.utcMs;
     if (left <= 0) left = overdue++;
     if (entry->panel == JournalPanel::Standard) {
       if (m_standard[entry->index].running == 1) continue;

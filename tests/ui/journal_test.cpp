@@ -10,6 +10,7 @@
 
 #include "simple_support.h"
 #include "standard_support.h"
+#include "storage/run_journal.h"
 
 namespace tavrin::test {
 namespace {
@@ -355,6 +356,47 @@ TEST_F(JournalTest, AVeryLongTitleIsListedShortened) {
     sim.Advance(0);
     w.PressEscape();
   });
+}
+
+// Two programs ran on one timer.dat and both were killed: the next start offers both journals in
+// one question, the other program's under its own heading, and answers for both.
+TEST_F(JournalTest, TheJournalOfAPlaceNoProgramHoldsIsOfferedInTheSameQuestion) {
+  FirstRun(End::Crash);
+  const fs::path folder = state.Path() / "tavrin";
+  {
+    // The last window still holds place 0, as the other program held its place while it ran.
+    std::optional<RunJournal> second = RunJournal::Open(State().DataFilePath(), folder);
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->Place(), 1);
+    Journal other;
+    other.entries.push_back({JournalPanel::Simple, 0, TimerMode::Duration,
+                             *Cp932Text::FromUtf8("散歩"), 40 * 60, 0, 0,
+                             sim.Wall().utcMs + 40 * kMinuteMs, 0, 0});
+    ASSERT_TRUE(second->Write(other).ok());
+  }
+  ASSERT_EQ(Journals().size(), 2u);
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(), HasSubstr("タイマーが5個あります。"));
+      EXPECT_THAT(
+          box.Text(),
+          HasSubstr("\n（同じタイマーファイルの別のプログラム）\n散歩   時間 0 ： 40 ： 0"));
+      box.Press(IDYES);
+    });
+    sim.Advance(0);
+    EXPECT_EQ(State().SimpleCount(), 3);  // お茶, 会議 and 散歩
+    EXPECT_EQ(Journals().size(), 1u);     // this program's; the other's was answered for
+    w.PressEscape();
+  });
+  RunMain([&](SimWindow& w) {  // and it is not offered again
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(), HasSubstr("タイマーが5個あります。"));
+      box.Press(IDNO);
+    });
+    sim.Advance(0);
+    w.PressEscape();
+  });
+  EXPECT_TRUE(Journals().empty());
 }
 
 }  // namespace
