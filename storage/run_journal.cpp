@@ -236,20 +236,6 @@ SaveResult Synced(int folder, const fs::path& folderPath) {
   return {SaveOutcome::Written, {}};
 }
 
-// Writes every byte at the current offset; 0 or the errno that stopped it.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = Sys().Write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
 // The new journal in a file of its own beside it, synced; 0 or the errno that stopped it. A file
 // of that name left by a program that was killed while writing goes first.
 int WriteNewJournal(int folder, const std::string& name, std::string_view bytes) {
@@ -312,10 +298,13 @@ std::optional<fs::path> JournalFolder() {
                           fs::path(".local") / "state");
 }
 
+// Read once: a process lives in one boot.
 std::string CurrentBootId() {
-  std::ifstream in(kBootIdFile);
-  std::string id;
-  if (!std::getline(in, id) || !PlausibleBootId(id)) return {};
+  static const std::string id = [] {
+    std::ifstream in(kBootIdFile);
+    std::string line;
+    return std::getline(in, line) && PlausibleBootId(line) ? line : std::string();
+  }();
   return id;
 }
 

@@ -30,7 +30,7 @@ constexpr std::time_t kOffsetHorizon = 400 * kDaySeconds;
 // link removed and made again, is not whole in between.
 constexpr int kZoneSettleMs = 250;
 // The system bus is not needed for the first window: it is joined once the program has settled.
-constexpr int kSystemBusDelayMs = 3000;
+constexpr int kSystemBusDelayMs = 1000;
 
 constexpr char kZoneInfoFolder[] = "/usr/share/zoneinfo";
 constexpr std::size_t kTzifHeaderBytes = 44;

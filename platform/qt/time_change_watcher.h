@@ -5,7 +5,7 @@
 // with TFD_TIMER_CANCEL_ON_SET for the zone's next offset change reports a set clock (ECANCELED)
 // and the offset change itself; the folder of the zone link is watched, as the link is replaced by
 // a rename, as is the file a TZ of "Area/City" or a path names; and timedated's PropertiesChanged
-// on the system bus is heard when there is one, joined a few seconds after start-up as the first
+// on the system bus is heard when there is one, joined a second after start-up as the first
 // window needs none of it. The zone's files are read once they have been quiet a moment, and only
 // when the zone file is whole: one rewritten in place, removed and linked again, empty or garbage
 // is not read (the C library would take it for UTC), and the last good zone stays in effect until
