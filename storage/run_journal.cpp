@@ -21,6 +21,7 @@
 #include "storage/private_folder.h"
 #include "storage/system_calls.h"
 #include "storage/system_reason.h"
+#include "storage/texts.h"
 
 namespace tavrin {
 namespace {
@@ -56,16 +57,6 @@ constexpr std::int64_t kMaxInstantMs = std::int64_t{1} << 50;
 constexpr std::int32_t kMaxRunLength = kSecondsPerDay;
 constexpr std::int32_t kLastSecondOfDay = kSecondsPerDay - 1;
 constexpr std::int64_t kFurthestDueMs = 2 * kMsPerDay;
-
-// Why a folder or file of the journals is not used.
-constexpr char kFolderIsALink[] = "フォルダーではなくリンクです";
-constexpr char kFolderOfAnotherUser[] = "ほかのユーザーのフォルダーです";
-constexpr char kFolderOpenToOthers[] = "ほかのユーザーも書き込めるフォルダーです";
-constexpr char kFileOfAnotherUser[] = "ほかのユーザーのファイルです";
-constexpr char kNotAJournal[] = "not a journal of this program";
-constexpr char kEndsInTheMiddle[] = "the journal ends in the middle";
-constexpr char kLineNotAsWritten[] = "a line of the journal is not as it is written";
-constexpr char kTimerNotAsWritten[] = "a timer of the journal is not as it is written";
 
 std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -260,7 +251,7 @@ FileDescriptor OpenFolder(const fs::path& folder, std::string& reason) {
   if (!fd.valid()) {
     const int error = errno;
     const bool link = ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-    reason = link ? folder.string() + ": " + kFolderIsALink : PathReason(folder, error);
+    reason = link ? PathReason(folder, kJournalFolderIsALinkReason) : PathReason(folder, error);
     return {};
   }
   if (::fstat(fd.get(), &st) != 0) {
@@ -268,11 +259,11 @@ FileDescriptor OpenFolder(const fs::path& folder, std::string& reason) {
     return {};
   }
   if (!OwnedByUser(st)) {
-    reason = folder.string() + ": " + kFolderOfAnotherUser;
+    reason = PathReason(folder, kJournalFolderOfAnotherUserReason);
     return {};
   }
   if ((st.st_mode & kOthersWrite) != 0) {
-    reason = folder.string() + ": " + kFolderOpenToOthers;
+    reason = PathReason(folder, kJournalFolderOpenToOthersReason);
     return {};
   }
   return fd;
@@ -286,7 +277,7 @@ std::string ReadAll(int fd, std::string& bytes) {
       return SystemReason(errno);
     }
     bytes.append(buffer.data(), static_cast<std::size_t>(got));
-    if (bytes.size() > static_cast<std::size_t>(kMaxJournalBytes)) return kNotAJournal;
+    if (bytes.size() > static_cast<std::size_t>(kMaxJournalBytes)) return kJournalForeignReason;
   }
   return {};
 }
@@ -330,7 +321,7 @@ std::optional<Journal> ParseJournal(const std::string& bytes, const std::string&
     if (reason != nullptr) *reason = why;
     return std::nullopt;
   };
-  if (bytes.empty() || bytes.back() != '\n') return refuse(kEndsInTheMiddle);
+  if (bytes.empty() || bytes.back() != '\n') return refuse(kJournalTornReason);
   std::vector<std::string_view> lines;
   std::string_view rest(bytes);
   while (!rest.empty()) {
@@ -340,40 +331,40 @@ std::optional<Journal> ParseJournal(const std::string& bytes, const std::string&
   }
   const std::optional<int> version = lines.empty() ? std::nullopt : FormatVersion(lines[0]);
   const std::size_t firstEntry = version == 1 ? 3 : 4;
-  if (!version || lines.size() < firstEntry + 1) return refuse(kNotAJournal);
+  if (!version || lines.size() < firstEntry + 1) return refuse(kJournalForeignReason);
   const std::vector<std::string_view> file = Fields(lines[1]);
   if (file.size() != 2 || file[0] != kFileKey || file[1] != Hex(timerFilePath)) {
-    return refuse("the journal of another timer.dat");
+    return refuse(kJournalOtherFileReason);
   }
   const std::vector<std::string_view> quit = Fields(lines[2]);
   if (quit.size() != 2 || quit[0] != kQuitKey || (quit[1] != "0" && quit[1] != "1")) {
-    return refuse(kLineNotAsWritten);
+    return refuse(kJournalBadLineReason);
   }
   Journal journal;
   journal.userQuit = quit[1] == "1";
   if (*version >= 2) {
     const std::vector<std::string_view> boot = Fields(lines[3]);
     if (boot.size() != 2 || boot[0] != kBootKey || !PlausibleBootId(boot[1])) {
-      return refuse(kLineNotAsWritten);
+      return refuse(kJournalBadLineReason);
     }
     if (boot[1] != kEmptyField) journal.bootId = std::string(boot[1]);
   }
   for (std::size_t i = firstEntry; i + 1 < lines.size(); ++i) {
     const std::vector<std::string_view> fields = Fields(lines[i]);
     if (fields.empty() || (fields[0] != kStandardKey && fields[0] != kSimpleKey)) {
-      return refuse(kLineNotAsWritten);
+      return refuse(kJournalBadLineReason);
     }
     std::optional<JournalEntry> entry = ParseEntry(fields, *version);
-    if (!entry || !AsThePanelsMakeIt(*entry, nowUtcMs)) return refuse(kTimerNotAsWritten);
+    if (!entry || !AsThePanelsMakeIt(*entry, nowUtcMs)) return refuse(kJournalBadTimerReason);
     journal.entries.push_back(std::move(*entry));
   }
   const std::vector<std::string_view> end = Fields(lines.back());
   std::size_t count = 0;
   if (end.size() != 2 || end[0] != kEndKey || !ParseNumber(end[1], count) ||
       count != journal.entries.size()) {
-    return refuse(kEndsInTheMiddle);
+    return refuse(kJournalTornReason);
   }
-  if (!Consistent(journal.entries)) return refuse("the journal names a timer twice");
+  if (!Consistent(journal.entries)) return refuse(kJournalTimerTwiceReason);
   return journal;
 }
 
@@ -412,7 +403,7 @@ std::optional<RunJournal> RunJournal::Claim(const FileDescriptor& folder,
       return std::nullopt;
     }
     if (!S_ISREG(held.st_mode) || !OwnedByUser(held)) {
-      reason = (folderPath / lockName).string() + ": " + kFileOfAnotherUser;
+      reason = PathReason(folderPath / lockName, kJournalFileOfAnotherUserReason);
       return std::nullopt;
     }
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -501,9 +492,9 @@ RunJournal::ReadResult RunJournal::Read(std::int64_t nowUtcMs) const {
   if (!fd.valid()) {
     result.reason = SystemReason(errno);
   } else if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJournalBytes) {
-    result.reason = kNotAJournal;
+    result.reason = kJournalForeignReason;
   } else if (!OwnedByUser(st)) {
-    result.reason = kFileOfAnotherUser;
+    result.reason = kJournalFileOfAnotherUserReason;
   } else {
     result.reason = ReadAll(fd.get(), bytes);
   }
