@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "core/time_arithmetic.h"
+#include "storage/fingerprint.h"
 #include "storage/private_folder.h"
 #include "storage/system_calls.h"
 #include "storage/system_reason.h"
@@ -86,11 +87,7 @@ std::optional<std::string> FromHex(std::string_view hex) {
 
 // A name for the timer.dat path that fits a file name: its 64-bit FNV-1a hash.
 std::string PathKey(std::string_view path) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const unsigned char byte : path) {
-    hash ^= byte;
-    hash *= 1099511628211ULL;
-  }
+  const std::uint64_t hash = FingerprintOf(path).hash;
   std::array<char, 17> text{};
   const auto result = std::to_chars(text.data(), text.data() + 16, hash, 16);
   return std::string(16 - static_cast<std::size_t>(result.ptr - text.data()), '0') +

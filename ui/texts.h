@@ -31,9 +31,11 @@ inline constexpr std::string_view kDurationAlertHeading = "***時間のタイマ
 inline constexpr std::string_view kClockTimeAlertHeading = "***時刻のタイマー***";
 inline constexpr std::string_view kAlertEnding = "が終了しました。";
 
-// Mode words of a standard row.
+// Mode words of a timer, in its row, the list editor and the journal's question.
 inline constexpr std::string_view kClockTimeWord = "時刻";
 inline constexpr std::string_view kDurationWord = "時間";
+// Before the time a simple timer has left, in the list editor.
+inline constexpr std::string_view kTimeLeftWord = "残り時間";
 
 // Standard timer panel.
 inline constexpr std::string_view kStartLabel = "スタート";

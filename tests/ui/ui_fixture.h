@@ -38,6 +38,8 @@ class CTimerDlgTestAccess {
   Flag& Modified() { return d_.m_modified; }
   std::string& DataFilePath() { return d_.m_dataFilePath; }
   LoadResult& DataFileLoad() { return d_.m_dataFileLoad; }
+  int EntryChangesSeen() const { return d_.m_entryChanges.Seen(); }
+  CTimerDlg& Window() { return d_; }
   // Waits until the journal's thread has written what it was given.
   void FlushJournal() {
     if (d_.m_journalWriter) d_.m_journalWriter->Flush();
@@ -129,7 +131,6 @@ class UiTest : public ::testing::Test {
 
   UiTest() {
     InstallPlatform(&sim);
-    g_entryChangeCount = 0;  // each test is a fresh run of the program
     // The journal of running timers goes to the test's folder, never the user's.
     setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
   }
