@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "core/time_arithmetic.h"
+#include "held_disk.h"
 #include "storage/journal_writer.h"
 #include "storage/system_calls.h"
 #include "test_files.h"
@@ -28,6 +27,7 @@ void PrintTo(const Journal& journal, std::ostream* out) {
 
 namespace {
 
+using testing_files::HeldDisk;
 using testing_files::ReadBytes;
 using testing_files::TempFolder;
 using testing_files::WriteBytes;
@@ -509,31 +509,6 @@ TEST(RunJournalModes, AFolderOfTheUsersOwnThatTakesNoFileIsLeftAsItIs) {
   EXPECT_EQ(ReadBytes(rootsJournal), FormatJournal(Sample(), kTimerDat));
 }
 
-// Holds every sync of a file until the test lets it go: a disk as slow as the test wants.
-class HeldDisk : public SystemCalls {
- public:
-  int Fsync(int fd) override {
-    std::unique_lock lock(mutex);
-    ++syncsWaiting;
-    changed.notify_all();
-    changed.wait(lock, [this] { return released; });
-    return SystemCalls::Fsync(fd);
-  }
-  void WaitForASync() {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return syncsWaiting > 0; });
-  }
-  void Release() {
-    const std::lock_guard lock(mutex);
-    released = true;
-    changed.notify_all();
-  }
-  std::mutex mutex;
-  std::condition_variable changed;
-  int syncsWaiting = 0;
-  bool released = false;
-};
-
 Journal WithSimpleTimers(int count) {
   Journal journal;
   for (int i = 0; i < count; ++i) {
@@ -550,7 +525,7 @@ TEST_F(RunJournalTest, TheWriterNeverMakesItsCallerWaitAndWritesTheNewestStateLa
   {
     JournalWriter writer(journal);
     writer.Submit(WithSimpleTimers(1));
-    disk.WaitForASync();  // the first state is on its way to the disk, which does not answer
+    disk.WaitUntilHeld();  // the first state is on its way to the disk, which does not answer
     writer.Submit(WithSimpleTimers(2));
     writer.Submit(WithSimpleTimers(3));  // the caller went on both times
     disk.Release();

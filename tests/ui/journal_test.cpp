@@ -3,17 +3,15 @@
 // cut between two journal writes) against timers of both panels and both modes, restarted after
 // gaps shorter than, equal to and longer than what they had left; the question, what comes back,
 // the alerts that fell into the gap, and いいえ.
-#include <condition_variable>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <ostream>
 
 #include "simple_support.h"
 #include "standard_support.h"
 #include "storage/run_journal.h"
-#include "storage/system_calls.h"
+#include "tests/storage/held_disk.h"
 
 namespace tavrin::test {
 namespace {
@@ -402,49 +400,21 @@ TEST_F(JournalTest, TheJournalOfAPlaceNoProgramHoldsIsOfferedInTheSameQuestion) 
   EXPECT_TRUE(Journals().empty());
 }
 
-// A disk that takes every sync of the journal and answers none until the test lets it go.
-class StuckDisk : public SystemCalls {
- public:
-  int Fsync(int fd) override {
-    std::unique_lock lock(mutex_);
-    ++syncs_;
-    stuck_.notify_all();
-    released_.wait(lock, [this] { return free_; });
-    return SystemCalls::Fsync(fd);
-  }
-  void Free() {
-    const std::lock_guard lock(mutex_);
-    free_ = true;
-    released_.notify_all();
-  }
-  void WaitUntilStuck() {
-    std::unique_lock lock(mutex_);
-    stuck_.wait(lock, [this] { return syncs_ > 0; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable released_;
-  std::condition_variable stuck_;
-  int syncs_ = 0;
-  bool free_ = false;
-};
-
 // With a disk that does not answer, starts, 一括スタート and an expiry go on as ever, and the
 // alert opens when its timer runs out; the journal catches up once the disk answers.
 TEST_F(JournalTest, TheWindowAndItsAlertsNeverWaitForTheDisk) {
-  StuckDisk disk;
+  testing_files::HeldDisk disk;
   {
     const ScopedSystemCalls installed(disk);
     RunMain([&](SimWindow& w) {
       Start(w, {TimerMode::Duration, 0, 0, 5, "お茶"});
       w.Click(mainids::kStartAll);
       sim.Advance(0);
-      disk.WaitUntilStuck();  // the journal's first write hangs on the disk from here on
+      disk.WaitUntilHeld();  // the journal's first write hangs on the disk from here on
       Start(w, {TimerMode::Duration, 0, 0, 7, "麦茶"});
       sim.Advance(6 * kSecondMs);
       EXPECT_EQ(alerts.size(), 1u);  // お茶, right on time with the disk still stuck
-      disk.Free();
+      disk.Release();
       w.PressEscape();
     });
   }
