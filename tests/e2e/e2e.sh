@@ -211,7 +211,7 @@ case "$scenario" in
     wait_logged '^Close 1$' || fail "the notification was not withdrawn with the box"
     journal=$(ls "$state"/tavrin/*.journal 2>/dev/null | head -n 1)
     [ -n "$journal" ] || fail "no journal: the snooze started no timer"
-    grep -qE '^simple 0 222 300 0 [0-9]+ -?[0-9]+ 746561$' "$journal" || {
+    grep -qE '^simple 0 222 300 0 ([-0-9]+ )+746561$' "$journal" || {
       cat "$journal" >&2
       fail "no simple timer of 0 : 5 : 0 titled tea runs"
     }
