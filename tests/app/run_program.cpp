@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 extern char** environ;
 
@@ -127,6 +129,60 @@ PrivateXServer::~PrivateXServer() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
+}
+
+namespace {
+
+constexpr char kBusConfiguration[] = R"(<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=@FOLDER@</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+std::string Line(std::FILE* in) {
+  char line[1024];
+  if (std::fgets(line, sizeof line, in) == nullptr) return {};
+  std::string text = line;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+PrivateSessionBus::PrivateSessionBus() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-bus-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return;
+  folder_ = pattern;
+  std::string configuration = kBusConfiguration;
+  configuration.replace(configuration.find("@FOLDER@"), 8, folder_.string());
+  const std::filesystem::path file = folder_ / "bus.conf";
+  std::ofstream(file) << configuration;
+  const std::string command =
+      "dbus-daemon --config-file='" + file.string() + "' --fork --print-address=1 --print-pid=1";
+  std::FILE* out = ::popen(command.c_str(), "r");
+  if (out == nullptr) return;
+  address_ = Line(out);
+  const std::string pid = Line(out);
+  ::pclose(out);
+  pid_ = pid.empty() ? -1 : std::atoi(pid.c_str());
+  if (pid_ <= 0) address_.clear();
+}
+
+PrivateSessionBus::~PrivateSessionBus() {
+  if (pid_ > 0) ::kill(pid_, SIGTERM);
+  if (!folder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
 }
 
 }  // namespace tavrin::app::test

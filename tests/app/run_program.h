@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program as a child process with its own environment and current folder, and collects
-// what it writes and how it ends; and a private X server (Xvfb) for cases that want a display.
+// what it writes and how it ends; and a private X server (Xvfb) and session bus for cases that
+// want them.
 #pragma once
 
 #include <chrono>
@@ -37,6 +38,25 @@ class PrivateXServer {
  private:
   int pid_ = -1;
   std::string display_;
+};
+
+// A session bus of its own (dbus-daemon) for as long as the object lives, on a socket in a
+// folder of its own, with a configuration that names no service folder: nothing of the
+// machine's is ever started on it.
+class PrivateSessionBus {
+ public:
+  PrivateSessionBus();
+  ~PrivateSessionBus();
+  PrivateSessionBus(const PrivateSessionBus&) = delete;
+  PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+  // Its address for DBUS_SESSION_BUS_ADDRESS, or empty when dbus-daemon could not be started.
+  const std::string& Address() const { return address_; }
+
+ private:
+  std::filesystem::path folder_;
+  int pid_ = -1;
+  std::string address_;
 };
 
 }  // namespace tavrin::app::test
