@@ -24,6 +24,27 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
                    const Environment& overrides, const std::filesystem::path& folder,
                    std::chrono::milliseconds allowed);
 
+// A program left running in the background, its output thrown away; killed with the object
+// when it still runs.
+class BackgroundProgram {
+ public:
+  BackgroundProgram(const std::string& program, const std::vector<std::string>& arguments,
+                    const Environment& overrides, const std::filesystem::path& folder);
+  ~BackgroundProgram();
+  BackgroundProgram(const BackgroundProgram&) = delete;
+  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+  // Its exit status once it has ended within the time allowed; -1 while it still runs (or when a
+  // signal ended it).
+  int WaitForExit(std::chrono::milliseconds allowed);
+  bool Running();
+  void Kill();  // SIGKILL, as a crash ends it
+
+ private:
+  int pid_ = -1;
+  int status_ = -1;
+};
+
 // An Xvfb of its own on a free display number, for as long as the object lives.
 class PrivateXServer {
  public:
