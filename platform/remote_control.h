@@ -66,6 +66,28 @@ class RemoteControl {
   virtual void Announce(TimerNews news, TimerKind kind, int number, std::string_view title) = 0;
 };
 
+// While one lives, the program's own OK boxes (AfxMessageBox) are not shown: their texts are kept
+// here for the caller of a command from outside, and each is answered with OK as if closed.
+// Questions are still asked. They nest: the innermost one keeps the texts.
+class CallerMessages {
+ public:
+  CallerMessages();
+  ~CallerMessages();
+  CallerMessages(const CallerMessages&) = delete;
+  CallerMessages& operator=(const CallerMessages&) = delete;
+
+  const std::vector<std::string>& Texts() const { return texts_; }
+  // The first text kept, as a refusal: nullopt when nothing was said.
+  CommandOutcome First() const;
+
+  // For AfxMessageBox: true when the text was kept for a caller instead of being shown.
+  static bool Keep(std::string_view text, unsigned type);
+
+ private:
+  CallerMessages* outer_;
+  std::vector<std::string> texts_;
+};
+
 // The installed one; without one, a remote control that serves nobody. The pointer is not owned.
 void InstallRemoteControl(RemoteControl* control);
 RemoteControl& CurrentRemoteControl();
