@@ -72,7 +72,7 @@ err=$("$bin" --add 99:99:99 2>&1 >/dev/null) || status=$?
 grep -q '入力できる最大時間は24時間です。' <<<"$err" || fail "the refusal said: $err"
 no_window_for tavrin 1 || fail "a refusal opened a box"
 
-# A second start hands over: it ends with 0, and one main window is left, raised and active.
+# A second start hands over: it ends with 0, and the one main window is left.
 "$bin" || fail "the second start ended with $?"
 [ "$(windows_named Tavrin | wc -l)" -eq 1 ] || fail "a second main window"
 kill -0 "$pid" || fail "the first program ended"
