@@ -20,20 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A bus that starts no service of the machine's.
-cat >"$work/bus.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-info=$(dbus-daemon --config-file="$work/bus.conf" --fork --print-address=1 --print-pid=1)
+info=$("$(dirname "$0")/../scripts/private-bus" "$work")  # starts no service of the machine's
 export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
 bus=$(sed -n 2p <<<"$info")
 export XDG_STATE_HOME="$work/state"

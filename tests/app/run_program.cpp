@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 extern char** environ;
 
@@ -181,21 +180,6 @@ PrivateXServer::~PrivateXServer() {
 
 namespace {
 
-constexpr char kBusConfiguration[] = R"(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=@FOLDER@</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-
 std::string Line(std::FILE* in) {
   char line[1024];
   if (std::fgets(line, sizeof line, in) == nullptr) return {};
@@ -210,12 +194,7 @@ PrivateSessionBus::PrivateSessionBus() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-bus-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) return;
   folder_ = pattern;
-  std::string configuration = kBusConfiguration;
-  configuration.replace(configuration.find("@FOLDER@"), 8, folder_.string());
-  const std::filesystem::path file = folder_ / "bus.conf";
-  std::ofstream(file) << configuration;
-  const std::string command =
-      "dbus-daemon --config-file='" + file.string() + "' --fork --print-address=1 --print-pid=1";
+  const std::string command = "'" TAVRIN_PRIVATE_BUS "' '" + folder_.string() + "'";
   std::FILE* out = ::popen(command.c_str(), "r");
   if (out == nullptr) return;
   address_ = Line(out);
