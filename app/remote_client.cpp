@@ -12,7 +12,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
-#include <limits>
 
 #include "app/instance.h"
 #include "platform/qt/timer_bus.h"
@@ -26,10 +25,11 @@ using Kind = TimerCommand::Kind;
 constexpr char kNoBusText[] = "セッションバスに接続できないため、動いている Tavrin に届きません。";
 constexpr char kNotStartedText[] = "Tavrin を起動できませんでした。";
 constexpr char kEndedText[] = "Tavrin が終了したため、実行できませんでした。";
+constexpr char kNoAnswerText[] = "Tavrin が応答しないため、実行できませんでした。";
 constexpr int kFailed = 1;
 constexpr int kHandOverTimeoutMs = 5000;
-// A command waits for the window as long as the window takes: a start-up question may be open.
-constexpr int kCommandTimeoutMs = std::numeric_limits<int>::max();
+// A command waits for the window while a question at its start-up may be open.
+constexpr int kCommandTimeoutMs = 10 * 60 * 1000;
 constexpr int kStartTimeoutMs = 30000;
 constexpr int kChildPollMs = 20;
 
@@ -134,8 +134,11 @@ bool WaitForName(QDBusConnection& bus, const QString& busName, pid_t program) {
 
 int Answer(const QDBusMessage& reply, Kind kind) {
   if (reply.type() == QDBusMessage::ErrorMessage) {
-    const bool refused = reply.errorName() == QString::fromLatin1(qt::kRefusedError);
-    return Fail(refused ? reply.errorMessage() : QString::fromUtf8(kEndedText));
+    const QString error = reply.errorName();
+    if (error == QString::fromLatin1(qt::kRefusedError)) return Fail(reply.errorMessage());
+    const bool silent = error == QStringLiteral("org.freedesktop.DBus.Error.NoReply") ||
+                        error == QStringLiteral("org.freedesktop.DBus.Error.Timeout");
+    return Fail(QString::fromUtf8(silent ? kNoAnswerText : kEndedText));
   }
   if (kind == Kind::List) PrintTimers(reply);
   return 0;
