@@ -106,7 +106,8 @@ void TimerBusService::Activate(const QVariantMap& platformData) {
   QtWindow* window = dynamic_cast<QtWindow*>(window_);
   if (window == nullptr) return;
   BringToFront(window->Widget(),
-               platformData.value(QString::fromLatin1(kActivationTokenKey)).toString());
+               {platformData.value(QString::fromLatin1(kActivationTokenKey)).toString(),
+                platformData.value(QString::fromLatin1(kStartupIdKey)).toString()});
 }
 
 void TimerBusService::AddSimpleTimer(const QString& mode, int hours, int minutes, int seconds,
