@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What an expiry alert costs while it waits for the user, under Xvfb with no window manager, the
 # whole process measured from /proc (wake-ups = context switches of all its threads, CPU = user +
-# system time, RSS). Each run has a private session bus, as a desktop has; nothing answers the
-# notifications on it. Prints figures; not a test.
+# system time, RSS). Each run has a private session bus, as a desktop has, that reads no service
+# folder; nothing answers the notifications on it. Prints figures; not a test.
 #   bench/alert_costs.sh [TAVRIN_BINARY] [ALERT_SECONDS] [AFTER_SECONDS]
 # Scenarios, one program each:
 #   idle    no timer, AFTER_SECONDS
@@ -37,7 +37,8 @@ trap 'stop_all; rm -rf "$work"' EXIT
 
 start_bus() {
   local info
-  info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  info=$(dbus-daemon --config-file="$here/../tests/session-bus.conf" --fork --print-address=1 \
+    --print-pid=1)
   export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
   bus_pid=$(sed -n 2p <<<"$info")
 }

@@ -11,12 +11,11 @@
 
 #include "core/cp932.h"
 #include "platform/controls.h"
+#include "platform/texts.h"
 
 namespace tavrin::platform {
 
 class CDialog;
-
-inline constexpr std::string_view kIntegerRequiredMessage = "整数を入力してください。";
 
 class DataExchange {
  public:

@@ -8,10 +8,11 @@ TAVRIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev
   libcanberra-dev libxcb1-dev fonts-ipafont-gothic qt6-wayland qt6-translations-l10n)
 # What the program needs at run time besides its libraries: the alarm sound's theme.
 TAVRIN_RUNTIME_PACKAGES=(sound-theme-freedesktop)
+# locales: the Japanese locale's sources, which the tests' second run builds with localedef.
 TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils
-  dbus-daemon at-spi2-core libglib2.0-bin imagemagick weston)
-# scripts/package: the Debian package and its checks.
-TAVRIN_PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils)
+  dbus-daemon at-spi2-core libglib2.0-bin imagemagick weston locales)
+# scripts/package: the Debian package and its checks (man-db: the manual pages formatted).
+TAVRIN_PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db)
 
 ensure_packages() {
   local missing=()

@@ -18,6 +18,7 @@
 #include "core/time_arithmetic.h"
 #include "storage/private_folder.h"
 #include "storage/system_reason.h"
+#include "storage/texts.h"
 
 namespace tavrin {
 namespace {
@@ -207,7 +208,7 @@ std::optional<Journal> ParseJournal(const std::string& bytes, const std::string&
     if (reason != nullptr) *reason = why;
     return std::nullopt;
   };
-  if (bytes.empty() || bytes.back() != '\n') return refuse("the journal ends in the middle");
+  if (bytes.empty() || bytes.back() != '\n') return refuse(kJournalTornReason);
   std::vector<std::string_view> lines;
   std::string_view rest(bytes);
   while (!rest.empty()) {
@@ -215,33 +216,33 @@ std::optional<Journal> ParseJournal(const std::string& bytes, const std::string&
     lines.push_back(rest.substr(0, end));
     rest.remove_prefix(end + 1);
   }
-  if (lines.size() < 4 || lines[0] != kHeader) return refuse("not a journal of this program");
+  if (lines.size() < 4 || lines[0] != kHeader) return refuse(kJournalForeignReason);
   const std::vector<std::string_view> file = Fields(lines[1]);
   if (file.size() != 2 || file[0] != kFileKey || file[1] != Hex(timerFilePath)) {
-    return refuse("the journal of another timer.dat");
+    return refuse(kJournalOtherFileReason);
   }
   const std::vector<std::string_view> quit = Fields(lines[2]);
   if (quit.size() != 2 || quit[0] != kQuitKey || (quit[1] != "0" && quit[1] != "1")) {
-    return refuse("a line of the journal is not as it is written");
+    return refuse(kJournalBadLineReason);
   }
   Journal journal;
   journal.userQuit = quit[1] == "1";
   for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
     const std::vector<std::string_view> fields = Fields(lines[i]);
     if (fields.empty() || (fields[0] != kStandardKey && fields[0] != kSimpleKey)) {
-      return refuse("a line of the journal is not as it is written");
+      return refuse(kJournalBadLineReason);
     }
     std::optional<JournalEntry> entry = ParseEntry(fields);
-    if (!entry) return refuse("a timer of the journal is not as it is written");
+    if (!entry) return refuse(kJournalBadTimerReason);
     journal.entries.push_back(std::move(*entry));
   }
   const std::vector<std::string_view> end = Fields(lines.back());
   std::size_t count = 0;
   if (end.size() != 2 || end[0] != kEndKey || !ParseNumber(end[1], count) ||
       count != journal.entries.size()) {
-    return refuse("the journal ends in the middle");
+    return refuse(kJournalTornReason);
   }
-  if (!Consistent(journal.entries)) return refuse("the journal names a timer twice");
+  if (!Consistent(journal.entries)) return refuse(kJournalTimerTwiceReason);
   return journal;
 }
 
@@ -325,7 +326,7 @@ RunJournal::ReadResult RunJournal::Read() const {
   if (fd < 0) {
     result.reason = SystemReason(errno);
   } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJournalBytes) {
-    result.reason = "not a journal of this program";
+    result.reason = kJournalForeignReason;
   } else {
     std::array<char, 65536> buffer{};
     for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) != 0;) {

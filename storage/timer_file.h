@@ -13,19 +13,13 @@
 
 #include "core/timer_records.h"
 #include "storage/safe_write.h"
+#include "storage/texts.h"
 #include "storage/timer_file_format.h"
 
 namespace tavrin {
 
 // Looked for relative to the current directory at start-up.
 inline constexpr char kTimerFileName[] = "timer.dat";
-
-// Shown (then the program ends with status 0) when the load finds the file too short.
-inline constexpr char kTimerFileNotFoundMessage[] =
-    "timer.datを発見することができませんでした。強制終了します。";
-// Shown (then the program ends with status 0) when the full path cannot be found.
-inline constexpr char kTimerFilePathFailedMessage[] =
-    "絶対パスの指定で失敗しました。強制終了します。";
 
 enum class LoadOutcome {
   Loaded,        // the five records hold the file's title, mode, setting and in-use flag
@@ -36,10 +30,6 @@ enum class LoadOutcome {
   TooShort,      // the file ends before its 22nd line: kTimerFileNotFoundMessage, then the program
                  // ends; the file and the records are unchanged
 };
-
-// The reason given for something by that name that is neither a file nor a folder (a pipe, a
-// device), which the system has no error for.
-inline constexpr char kNotARegularFileReason[] = "通常のファイルではありません。";
 
 struct LoadResult {
   LoadOutcome outcome = LoadOutcome::Unreadable;

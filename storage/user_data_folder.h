@@ -9,12 +9,9 @@
 #include <optional>
 
 #include "storage/private_folder.h"
+#include "storage/texts.h"
 
 namespace tavrin {
-
-// Shown (then the program ends with status 1) when the folder cannot be made or entered.
-inline constexpr char kUserDataFolderFailedMessage[] =
-    "timer.datのフォルダを作成することができませんでした。強制終了します。";
 
 // The folder for the given environment values (either may be null); nullopt when neither gives
 // an absolute path.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every text the program writes into a control or a message box, byte for byte. Dialog labels
-// live in the templates; these are the words the handlers say.
+// Every text the program's window writes into a control or a message box, byte for byte. Dialog
+// labels live in the templates; these are the words the handlers say. The layers below keep their
+// own: storage/texts.h (the messages about timer.dat and its folder, the reasons a file is
+// refused) and platform/texts.h (the framework's data exchange).
 #pragma once
 
 #include <array>

@@ -69,10 +69,13 @@ class DialogAccessible : public QAccessibleWidget {
 
 // A number field with its up-down: a spin button whose value is the field's number, with the
 // up-down's range and its arrows as the increase and decrease actions. The field's text stays
-// readable and its caret and selection followable, as in any text field.
+// readable and its caret and selection followable, as in any text field, and a tool that fills
+// fields may edit it: each edit goes into the field as typing does, through its own checks (digits
+// only) and with its change notification.
 class SpinAccessible : public QAccessibleWidget,
                        public QAccessibleValueInterface,
-                       public QAccessibleTextInterface {
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
  public:
   SpinAccessible(QLineEdit* entry, UpDownControl* upDown)
       : QAccessibleWidget(entry, QAccessible::SpinBox), upDown_(upDown) {}
@@ -95,6 +98,8 @@ class SpinAccessible : public QAccessibleWidget,
         return static_cast<QAccessibleValueInterface*>(this);
       case QAccessible::TextInterface:
         return static_cast<QAccessibleTextInterface*>(this);
+      case QAccessible::EditableTextInterface:
+        return static_cast<QAccessibleEditableTextInterface*>(this);
       default:
         return QAccessibleWidget::interface_cast(type);
     }
@@ -183,8 +188,29 @@ class SpinAccessible : public QAccessibleWidget,
     return {};
   }
 
+  // --- editable text: as typed ---
+  void deleteText(int start, int end) override { TypeOver(start, end, {}); }
+  void insertText(int offset, const QString& text) override { TypeOver(offset, offset, text); }
+  void replaceText(int start, int end, const QString& text) override { TypeOver(start, end, text); }
+
  private:
   QLineEdit* Entry() const { return static_cast<QLineEdit*>(widget()); }
+
+  // Selects start..end and types text over it: the field's validator refuses what typing could
+  // not put there (the field is then as it was), and a change is heard as any typed one.
+  void TypeOver(int start, int end, const QString& text) {
+    QLineEdit* entry = Entry();
+    if (entry->isReadOnly() || !entry->isEnabled()) return;
+    const int length = static_cast<int>(entry->text().size());
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, start, length);
+    if (end > start) {
+      entry->setSelection(start, end - start);
+    } else {
+      entry->setCursorPosition(start);
+    }
+    entry->insert(text);
+  }
 
   QPointer<UpDownControl> upDown_;
 };

@@ -10,10 +10,12 @@
 namespace tavrin::qt {
 namespace {
 
-// Faces tried after the template's own: its metric twin, then common Japanese sans-serif faces.
+// Faces tried after the template's own: its metric twin and that twin's own derivative (the
+// texts fit their controls in both), then common Japanese sans-serif faces, whose wider glyphs
+// may wrap a label.
 const QStringList& FallbackFaces() {
-  static const QStringList faces{"IPAPGothic", "IPAGothic",    "Noto Sans CJK JP",
-                                 "VL PGothic", "TakaoPGothic", "sans-serif"};
+  static const QStringList faces{"IPAPGothic",       "TakaoPGothic", "IPAGothic",
+                                 "Noto Sans CJK JP", "VL PGothic",   "sans-serif"};
   return faces;
 }
 

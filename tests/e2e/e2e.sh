@@ -55,13 +55,9 @@ wait_exit() {
   [ "$status" -eq "$expected" ] || fail "exit status $status, not $expected"
 }
 
-# A session bus of the scenario's own, with the notification service on it logging to
+# The notification service on the scenario's own session bus (with-xvfb.sh), logging to
 # $work/notifications.
 start_desktop_services() {
-  local info
-  info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
-  helpers+=("$(sed -n 2p <<<"$info")")
   "$server" >"$work/notifications" &
   helpers+=($!)
   local waited=0

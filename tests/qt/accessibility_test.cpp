@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The four dialogs as a screen reader sees them through Qt's accessibility: every control's role
 // and name (and the row buttons' descriptions), no control a user works with left unnamed, the
-// number fields as spin buttons with their value and range, the arrows hidden, the editor's strip
-// a separator, and descriptions the program sets.
+// number fields as spin buttons with their value and range and a text that tools may edit as
+// typing does, the arrows hidden, the editor's strip a separator, and descriptions the program
+// sets.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusPendingCall>
+#include <QDBusReply>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -63,6 +69,10 @@ class AccessibilityTest : public ::testing::Test {
   }
   QAccessibleInterface* Of(int id) const {
     return QAccessible::queryAccessibleInterface(window_->Control(id));
+  }
+  // The change notifications of the simple timer's hours field so far.
+  int Changes() const {
+    return events_.Count(platform::Notification::EditChange, main::kEntryHours);
   }
   // The dialog's children in a stable order.
   static std::vector<Spoken> Children(QAccessibleInterface* dialog) {
@@ -244,6 +254,54 @@ TEST_F(AccessibilityTest, SpinButtonHasTheFieldsValueTheRangeAndTheArrowsAsActio
   EXPECT_EQ(ToUtf8(text->text(0, 2)), "23");
 }
 
+// A tool that fills fields (an on-screen keyboard, voice control, automation) edits a spin
+// button's text as typing does: what the field takes sets the value and is heard as a change;
+// what typing could not put there (a sign, a letter) is refused and leaves the field as it was. A
+// number beyond the range is taken as typed; the window's own check speaks of it when it is used.
+TEST_F(AccessibilityTest, SpinButtonTextIsEditedAsTyped) {
+  Open(resources::MainDialogTemplate());
+  window_->SetUpDownRange(main::kHoursSpin, 0, 23);
+  window_->SetText(main::kEntryHours, "0");
+  QAccessibleInterface* spin = Of(main::kEntryHours);
+  QAccessibleEditableTextInterface* editable = spin->editableTextInterface();
+  ASSERT_NE(editable, nullptr);
+  const auto changes = [this, before = Changes()] { return Changes() - before; };
+  const auto replaceAll = [&](const char* text) {
+    return [&, text] { editable->replaceText(0, spin->textInterface()->characterCount(), text); };
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> edit;
+    std::string text;  // the field's text after it
+    int changes;       // change notifications heard so far
+  };
+  const Step steps[] = {
+      {"a number in the range", replaceAll("12"), "12", 1},
+      {"a number below the range, with its sign", replaceAll("-1"), "12", 1},
+      {"letters", replaceAll("1a"), "12", 1},
+      {"a digit added", [&] { editable->insertText(2, "3"); }, "123", 2},
+      {"a digit taken away", [&] { editable->deleteText(0, 1); }, "23", 3},
+      {"a letter added", [&] { editable->insertText(1, "x"); }, "23", 3},
+      {"the same text again", replaceAll("23"), "23", 3},
+      {"emptied", replaceAll(""), "", 4},
+      {"past the end", [&] { editable->insertText(99, "7"); }, "7", 5},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.edit();
+    EXPECT_EQ(window_->GetText(main::kEntryHours), step.text);
+    EXPECT_EQ(changes(), step.changes);
+  }
+  EXPECT_EQ(spin->valueInterface()->currentValue().toInt(), 7);
+  // The arrows go on from the number the tool put there.
+  spin->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+  EXPECT_EQ(window_->GetText(main::kEntryHours), "8");
+
+  window_->Enable(main::kEntryHours, false);
+  replaceAll("5")();
+  EXPECT_EQ(window_->GetText(main::kEntryHours), "8") << "a disabled field takes nothing";
+}
+
 TEST_F(AccessibilityTest, DescriptionsAndTheStatusLineFollowTheProgram) {
   Open(resources::MainDialogTemplate());
   window_->SetAccessibleDescription(main::kMainRows[0].startStop,
@@ -301,6 +359,49 @@ TEST_F(ListeningTest, TheStatusLinesNewTextAndTheSpinValueAreAnnounced) {
   EXPECT_EQ(Of(main::kEntryHours)->valueInterface()->currentValue().toInt(), 5);
   window_->SetAccessibleDescription(main::kMainRows[1].startStop, "標準タイマー2: 未設定");
   EXPECT_TRUE(Heard(QAccessible::DescriptionChanged, "スタート"));
+}
+
+// What a tool that fills fields does: from a connection of its own to the accessibility bus, it
+// sets the text of the spin button through the bridge (org.a11y.atspi.EditableText), and waits
+// for the answer while the program's loop runs.
+bool SetTextOverAtSpi(QAccessibleInterface* target, const QString& text) {
+  const QDBusReply<QString> address =
+      QDBusInterface(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                     QStringLiteral("org.a11y.Bus"))
+          .call(QStringLiteral("GetAddress"));
+  if (!address.isValid()) return false;
+  QDBusConnection tool = QDBusConnection::connectToBus(address.value(), QStringLiteral("tool"));
+  // The bridge's own connection to that bus, which Qt names "a11y".
+  const QString program = QDBusConnection(QStringLiteral("a11y")).baseService();
+  const QString path = QStringLiteral("/org/a11y/atspi/accessible/") +
+                       QString::number(QAccessible::uniqueId(target));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(program, path, QStringLiteral("org.a11y.atspi.EditableText"),
+                                     QStringLiteral("SetTextContents"));
+  call << text;
+  const QDBusPendingCall pending = tool.asyncCall(call);
+  const bool answered = SpinUntil([&] { return pending.isFinished(); }, 5s);
+  const bool done = answered && !pending.isError();
+  QDBusConnection::disconnectFromBus(QStringLiteral("tool"));
+  return done;
+}
+
+TEST_F(ListeningTest, ASpinButtonsTextSetThroughTheBridgeIsTakenAsTyped) {
+  Open(resources::MainDialogTemplate());
+  window_->SetUpDownRange(main::kHoursSpin, 0, 23);
+  window_->SetText(main::kEntryHours, "0");
+  QAccessibleInterface* spin = Of(main::kEntryHours);
+  const int before = Changes();
+  events.clear();
+  ASSERT_TRUE(SetTextOverAtSpi(spin, QStringLiteral("9")));
+  EXPECT_EQ(window_->GetText(main::kEntryHours), "9");
+  EXPECT_EQ(spin->valueInterface()->currentValue().toInt(), 9);
+  EXPECT_EQ(Changes() - before, 1);
+  EXPECT_TRUE(Heard(QAccessible::ValueChanged, "簡易タイマー 時"));
+
+  ASSERT_TRUE(SetTextOverAtSpi(spin, QStringLiteral("-3")));
+  EXPECT_EQ(window_->GetText(main::kEntryHours), "9") << "refused as typing it would be";
+  EXPECT_EQ(Changes() - before, 1);
 }
 
 }  // namespace

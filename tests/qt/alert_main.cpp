@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The expiry alert's tests run on a session bus of their own, started here before the
-// QApplication and ended after it, so they never meet the desktop's notification service.
+// QApplication and ended after it, so they never meet the desktop's notification service. The bus
+// reads no service folder: a notification daemon the machine has installed is never started on it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -17,7 +18,9 @@ namespace {
 // dbus-daemon prints its address and its pid, one a line, and leaves.
 struct PrivateBus {
   PrivateBus() {
-    FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+    const std::string command = std::string("dbus-daemon --config-file='") +
+                                TAVRIN_TEST_BUS_CONFIG + "' --fork --print-address=1 --print-pid=1";
+    FILE* out = popen(command.c_str(), "r");
     if (out == nullptr) return;
     char line[512];
     if (std::fgets(line, sizeof line, out) != nullptr) address = line;

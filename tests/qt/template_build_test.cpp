@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -189,10 +190,24 @@ TEST_P(TemplateBuildTest, GivesEveryTextRoomEnough) {
   }
 }
 
+// Whether the font file the font resolves to names family in its name table (in UTF-16, as the
+// Windows entries hold it). The family Qt reports is fontconfig's name in the user's language
+// ("IPA Pゴシック" in Japanese), the name table holds them all.
+bool FileNamesFamily(const QFont& font, const QString& family) {
+  const QByteArray table = QRawFont::fromFont(font).fontTable("name");
+  QByteArray utf16;
+  for (const QChar c : family) {
+    utf16.append(static_cast<char>(c.unicode() >> 8));
+    utf16.append(static_cast<char>(c.unicode() & 0xff));
+  }
+  return !table.isEmpty() && table.contains(utf16);
+}
+
 TEST_P(TemplateBuildTest, AsksForTheDialogFontOrItsMetricTwin) {
-  const QString family = QFontInfo(Dialog().font()).family();
-  EXPECT_TRUE(family == QString::fromUtf8("ＭＳ Ｐゴシック") || family == "IPAPGothic")
-      << ToUtf8(family);
+  const QFont font = Dialog().font();
+  EXPECT_TRUE(FileNamesFamily(font, QString::fromUtf8("ＭＳ Ｐゴシック")) ||
+              FileNamesFamily(font, QStringLiteral("IPAPGothic")))
+      << ToUtf8(QFontInfo(font).family());
 }
 
 TEST_P(TemplateBuildTest, OffersMinimizeOnlyWhereTheTemplateDoes) {

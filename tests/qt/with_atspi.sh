@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on an X display (xvfb-run) inside its own D-Bus session with the accessibility
 # bus up and a screen reader announced, so that Qt's accessibility is active as under Orca.
-#   dbus-run-session -- xvfb-run -a bash with_atspi.sh COMMAND...
+#   dbus-run-session --config-file=tests/session-bus.conf -- xvfb-run -a bash with_atspi.sh CMD...
 set -euo pipefail
 launcher=
 for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do

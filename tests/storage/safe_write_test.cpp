@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "storage/system_reason.h"
 #include "storage/timer_file.h"
 #include "test_files.h"
 
@@ -110,7 +112,7 @@ TEST(ReplaceFileContentsTest, ReportsARemovedFolder) {
   }
   const SaveResult result = ReplaceFileContents(file, kNew);
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.reason.find("No such file"), std::string::npos) << result.reason;
+  EXPECT_NE(result.reason.find(SystemReason(ENOENT)), std::string::npos) << result.reason;
   EXPECT_FALSE(fs::exists(file.parent_path()));
 }
 
@@ -123,7 +125,7 @@ TEST(ReplaceFileContentsTest, AFullDiskLeavesTheOldFileWhole) {
     const rlimit limit{20, 20};  // more than the old contents, less than the new
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
     const SaveResult result = ReplaceFileContents(file, kNew);
-    return !result.ok() && result.reason.find("too large") != std::string::npos ? 0 : 1;
+    return !result.ok() && result.reason.find(SystemReason(EFBIG)) != std::string::npos ? 0 : 1;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadBytes(file), kOld);
@@ -135,7 +137,7 @@ TEST(ReplaceFileContentsTest, RefusesAReadOnlyFile) {
   const fs::path file = testing_files::UnprivilegedFile(folder, "timer.dat", kOld, 0444);
   const int status = RunUnprivileged([&file] {
     const SaveResult result = ReplaceFileContents(file, kNew);
-    return !result.ok() && result.reason.find("Permission denied") != std::string::npos ? 0 : 1;
+    return !result.ok() && result.reason.find(SystemReason(EACCES)) != std::string::npos ? 0 : 1;
   });
   if (status == testing_files::kCannotDropPrivileges) GTEST_SKIP() << "cannot drop root";
   EXPECT_EQ(status, 0);
@@ -209,7 +211,7 @@ TEST(WriteNewFileTest, WritesOnlyWhereNothingExists) {
   EXPECT_EQ(ReadBytes(folder / "timer.dat"), kNew);
   const SaveResult again = WriteNewFile(folder / "timer.dat", kOld);
   EXPECT_FALSE(again.ok());
-  EXPECT_NE(again.reason.find("exists"), std::string::npos) << again.reason;
+  EXPECT_NE(again.reason.find(SystemReason(EEXIST)), std::string::npos) << again.reason;
   EXPECT_EQ(ReadBytes(folder / "timer.dat"), kNew);
 }
 

@@ -68,9 +68,9 @@ TEST(UnreadableTimerFileTest, IsToldWithItsReasonAndLeftAlone) {
     };
   };
   const Case cases[] = {
-      {"write-only 0200", fileOfMode(0200), "Permission denied"},
-      {"mode 000", fileOfMode(0000), "Permission denied"},
-      {"a folder", [](const fs::path& file) { fs::create_directory(file); }, "Is a directory"},
+      {"write-only 0200", fileOfMode(0200), SystemReason(EACCES)},
+      {"mode 000", fileOfMode(0000), SystemReason(EACCES)},
+      {"a folder", [](const fs::path& file) { fs::create_directory(file); }, SystemReason(EISDIR)},
       {"a pipe",
        [](const fs::path& file) {
          ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
@@ -78,7 +78,7 @@ TEST(UnreadableTimerFileTest, IsToldWithItsReasonAndLeftAlone) {
        },
        kNotARegularFileReason},
       {"a loop of links", [](const fs::path& file) { fs::create_symlink("timer.dat", file); },
-       "Too many levels of symbolic links"},
+       SystemReason(ELOOP)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,37 +204,37 @@ TEST(SaveFaultTest, EachFaultLeavesTheOldOrTheNewFileWholeAndSaysSo) {
       {"the temporary file's sync fails",
        {{Call::Fsync, 1, EIO}},
        SaveOutcome::Failed,
-       "timer.dat: Input/output error",
+       "timer.dat: " + SystemReason(EIO),
        kOldBytes},
       {"a short write, then a full disk",
        {{Call::Write, 1, FaultyCalls::kShortWrite}, {Call::Write, 2, ENOSPC}},
        SaveOutcome::Failed,
-       "No space left on device",
+       SystemReason(ENOSPC),
        kOldBytes},
       {"the rename crosses filesystems",
        {{Call::Rename, 1, EXDEV}},
        SaveOutcome::Failed,
-       "Invalid cross-device link",
+       SystemReason(EXDEV),
        kOldBytes},
       {"the folder's sync fails",
        {{Call::FsyncFolder, 1, EIO}},
        SaveOutcome::WrittenUnsynced,
-       "Input/output error",
+       SystemReason(EIO),
        kNewBytes},
       {"in place: a short write, then a full disk",
        {kFolderRefuses, {Call::Pwrite, 1, FaultyCalls::kShortWrite}, {Call::Pwrite, 2, ENOSPC}},
        SaveOutcome::Failed,
-       "timer.dat: No space left on device",
+       "timer.dat: " + SystemReason(ENOSPC),
        kOldBytes},
       {"in place: the length cannot be cut",
        {kFolderRefuses, {Call::Ftruncate, 1, EIO}},
        SaveOutcome::Failed,
-       "Input/output error",
+       SystemReason(EIO),
        kOldBytes},
       {"in place: the data sync fails",
        {kFolderRefuses, {Call::Fdatasync, 1, EIO}},
        SaveOutcome::Failed,
-       "Input/output error",
+       SystemReason(EIO),
        kOldBytes},
       {"in place, no fault", {kFolderRefuses}, SaveOutcome::Written, "", kNewBytes},
   };
@@ -259,7 +259,7 @@ TEST(SaveFaultTest, AFolderThatCouldNotBeSyncedIsNamedInTheReason) {
   const ScopedSystemCalls installed(calls);
   const SaveResult result = SaveTimerFile(NewRecords(), folder / "timer.dat");
   EXPECT_TRUE(result.ok());
-  EXPECT_EQ(result.reason, folder.path().string() + ": Input/output error");
+  EXPECT_EQ(result.reason, folder.path().string() + ": " + SystemReason(EIO));
 }
 
 TEST(SaveFaultTest, AShorterFileWhoseLengthCannotBeCutGetsItsOldBytesBack) {
@@ -281,7 +281,7 @@ TEST(SaveFaultTest, InPlaceNeedsToReadTheOldBytesFirst) {
   const int status = RunUnprivileged([&] {
     const SaveResult result = SaveTimerFile(NewRecords(), file);
     return result.outcome == SaveOutcome::Failed &&
-                   result.reason.find("Permission denied") != std::string::npos
+                   result.reason.find(SystemReason(EACCES)) != std::string::npos
                ? 0
                : 1;
   });

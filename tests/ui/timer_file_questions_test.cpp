@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "storage/system_calls.h"
+#include "storage/system_reason.h"
 #include "ui_fixture.h"
 
 namespace tavrin::test {
@@ -56,7 +57,7 @@ TEST_F(TimerFileQuestionTest, AFileThatCannotBeReadIsToldOnceTheWindowIsShown) {
       {"a readable file", [](const std::filesystem::path& f) { WriteFileBytes(f, kOtherBytes); },
        ""},
       {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
-       "Is a directory"},
+       SystemReason(EISDIR)},
       {"a pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
        kNotARegularFileReason},
   };
@@ -182,7 +183,7 @@ TEST_F(TimerFileQuestionTest, AFolderThatCouldNotBeSyncedIsToldAsWrittenAndTheWi
     Edit();
     ExpectBox(texts::kSaveQuestion, IDYES);
     ExpectBoxOfType(std::string(texts::kSavedUnsynced) + "\n" + File().string() + "\n" +
-                        cwd.Path().string() + ": Input/output error",
+                        cwd.Path().string() + ": " + SystemReason(EIO),
                     kWarningOk, IDOK);
     w.Click(mainids::kQuit);
   });
