@@ -20,7 +20,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-info=$("$(dirname "$0")/../scripts/private-bus" "$work")  # starts no service of the machine's
+# A bus that starts no service of the machine's.
+info=$(dbus-daemon --config-file="$(dirname "$0")/../tests/session-bus.conf" --fork \
+  --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
 bus=$(sed -n 2p <<<"$info")
 export XDG_STATE_HOME="$work/state"

@@ -191,10 +191,8 @@ std::string Line(std::FILE* in) {
 }  // namespace
 
 PrivateSessionBus::PrivateSessionBus() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-bus-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return;
-  folder_ = pattern;
-  const std::string command = "'" TAVRIN_PRIVATE_BUS "' '" + folder_.string() + "'";
+  const std::string command = "dbus-daemon --config-file='" TAVRIN_TEST_BUS_CONFIG
+                              "' --fork --print-address=1 --print-pid=1";
   std::FILE* out = ::popen(command.c_str(), "r");
   if (out == nullptr) return;
   address_ = Line(out);
@@ -206,10 +204,6 @@ PrivateSessionBus::PrivateSessionBus() {
 
 PrivateSessionBus::~PrivateSessionBus() {
   if (pid_ > 0) ::kill(pid_, SIGTERM);
-  if (!folder_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
 }
 
 }  // namespace tavrin::app::test

@@ -61,9 +61,9 @@ class PrivateXServer {
   std::string display_;
 };
 
-// A session bus of its own (dbus-daemon) for as long as the object lives, on a socket in a
-// folder of its own, with a configuration that names no service folder: nothing of the
-// machine's is ever started on it.
+// A session bus of its own (dbus-daemon) for as long as the object lives, with the tests'
+// configuration (tests/session-bus.conf): a private socket and no service folder, so nothing of
+// the machine's is ever started on it.
 class PrivateSessionBus {
  public:
   PrivateSessionBus();
@@ -75,7 +75,6 @@ class PrivateSessionBus {
   const std::string& Address() const { return address_; }
 
  private:
-  std::filesystem::path folder_;
   int pid_ = -1;
   std::string address_;
 };

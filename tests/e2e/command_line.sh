@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The running program driven from a shell, on the X display the caller provides (with-xvfb.sh)
-# and a session bus of the scenario's own that starts no service of the machine's: `tavrin --add`
+# The running program driven from a shell, on the X display and the session bus the caller
+# provides (with-xvfb.sh: a bus that starts no service of the machine's): `tavrin --add`
 # brings its alert when it is due, `--list` shows it while it runs, a refusal is said on the
 # command line and opens nothing, and a second start raises the first window and ends with 0.
 #   command_line.sh TAVRIN_BINARY SCREENSHOT_DIR
@@ -14,10 +14,8 @@ scenario=command_line
 mkdir -p "$screens"
 work=$(mktemp -d)
 pid=
-bus=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$bus" ] && kill "$bus" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,10 +27,8 @@ fail() {
   exit 1
 }
 
-mkdir -p "$work/folder" "$work/state" "$work/bus"
-info=$("$(dirname "$0")/../../scripts/private-bus" "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
-bus=$(sed -n 2p <<<"$info")
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus of the scenario's own"
+mkdir -p "$work/folder" "$work/state"
 export XDG_STATE_HOME="$work/state"
 cd "$work/folder"
 
