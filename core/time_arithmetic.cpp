@@ -17,6 +17,13 @@ HoursMinutesSeconds SplitSeconds(std::int32_t s) {
   return {s / kSecondsPerHour, (s % kSecondsPerHour) / kSecondsPerMinute, s % kSecondsPerMinute};
 }
 
+bool FieldsInRange(const HoursMinutesSeconds& entered) {
+  const auto minuteOrSecond = [](std::int32_t value) {
+    return value >= 0 && value <= kLastMinuteOrSecond;
+  };
+  return entered.hours >= 0 && minuteOrSecond(entered.minutes) && minuteOrSecond(entered.seconds);
+}
+
 std::int64_t TotalSeconds(std::int32_t hours, std::int32_t minutes, std::int32_t seconds) {
   return std::int64_t{hours} * kSecondsPerHour + std::int64_t{minutes} * kSecondsPerMinute +
          seconds;
@@ -27,8 +34,8 @@ std::int32_t SecondsUntil(std::int32_t target, std::int32_t now) {
   return ClampToSeconds(now < target ? delay : delay + kSecondsPerDay);
 }
 
-std::int32_t WholeSecondsLeft(std::int64_t dueMs, std::int64_t nowMs) {
-  const std::int64_t leftMs = dueMs - nowMs;
+std::int32_t WholeSeconds(Delay delay) {
+  const std::int64_t leftMs = delay.ms;
   // Division truncates toward zero; a negative remainder means the floor lies one lower.
   std::int64_t seconds = leftMs / kMsPerSecond;
   if (leftMs % kMsPerSecond < 0) --seconds;

@@ -9,6 +9,7 @@
 #include "core/cp932.h"
 #include "core/timer_ids.h"
 #include "core/timer_mode.h"
+#include "core/timer_run.h"
 
 namespace tavrin {
 
@@ -24,11 +25,8 @@ struct StandardTimer {
   Seconds setting = 0;  // a length (Duration) or a time of day (ClockTime)
   Flag running = 0;     // platform timer StandardTimerId(index) is armed
   Seconds runLength = 0;
-  Seconds remaining = 0;  // whole seconds left until dueMs, as of the last tick
-  // While running: the instant its platform timer is due, on the clock that counts suspend; and
-  // for a ClockTime the local date and time it runs out at, milliseconds from 1970-01-01 local.
-  std::int64_t dueMs = 0;
-  std::int64_t targetLocalMs = 0;
+  Seconds remaining = 0;  // whole seconds left in run, as of the last tick
+  TimerRun run;           // while running: when it is due, and a ClockTime's local target
 
   friend bool operator==(const StandardTimer&, const StandardTimer&) = default;
 };
@@ -40,14 +38,15 @@ struct SimpleTimer {
   TimerMode mode = TimerMode::ClockTime;
   Cp932Text title;
   Seconds setting = 0;         // as entered: a length, or the time of day for a ClockTime
-  Seconds remaining = 0;       // whole seconds left until dueMs, as of the last tick
+  Seconds remaining = 0;       // whole seconds left in run, as of the last tick
   std::int32_t listOrder = 0;  // 0-based position among the counting slots, in start order
-  // As for StandardTimer: when its platform timer is due, and a ClockTime's local target.
-  std::int64_t dueMs = 0;
-  std::int64_t targetLocalMs = 0;
+  TimerRun run;                // as for StandardTimer
 
   friend bool operator==(const SimpleTimer&, const SimpleTimer&) = default;
 };
+
+// Which panel a running timer belongs to; with its index it names the timer.
+enum class TimerKind { Standard, Simple };
 
 using StandardTimers = std::array<StandardTimer, kStandardTimerCount>;
 using SimpleTimers = std::array<SimpleTimer, kSimpleTimerCount>;

@@ -31,9 +31,15 @@ int AfxMessageBox(std::string_view text, unsigned type) {
   return platform.MessageBox(owner, text, platform.ApplicationName(), type);
 }
 
-std::int64_t BootClockMs() { return CurrentPlatform().BootClockMs(); }
-WallTime WallClockNow() { return CurrentPlatform().WallTimeNow(); }
-std::int64_t UtcOfLocal(std::int64_t localMs) { return CurrentPlatform().UtcOfLocal(localMs); }
+BootInstant BootClockNow() { return BootInstant{CurrentPlatform().BootClockMs()}; }
+ClockReading ReadClocks() {
+  const BootInstant boot = BootClockNow();
+  const WallTime wall = CurrentPlatform().WallTimeNow();
+  return {boot, UtcInstant{wall.utcMs}, LocalInstant{wall.localMs}};
+}
+UtcInstant UtcOfLocal(LocalInstant local) {
+  return UtcInstant{CurrentPlatform().UtcOfLocal(local.ms)};
+}
 
 bool ShellOpen(std::string_view url) { return CurrentPlatform().OpenUrl(url); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/instants.h"
 #include "platform/types.h"
 
 namespace tavrin::platform {
@@ -30,12 +31,12 @@ CWinApp* AfxGetApp();
 // application's name.
 int AfxMessageBox(std::string_view text, unsigned type = MB_OK);
 
-// The clock window timers run on (it counts suspend), in milliseconds.
-std::int64_t BootClockMs();
-// One reading of the wall clock, instant and local date and time together.
-WallTime WallClockNow();
-// The UTC instant at which the local clock shows localMs, in the present time zone.
-std::int64_t UtcOfLocal(std::int64_t localMs);
+// The clock window timers run on (it counts suspend).
+BootInstant BootClockNow();
+// That clock and the wall clock (its instant and the local date and time it shows), read together.
+ClockReading ReadClocks();
+// The UTC instant at which the local clock shows local, in the present time zone.
+UtcInstant UtcOfLocal(LocalInstant local);
 
 // Opens an address in the user's web browser; false when that failed.
 bool ShellOpen(std::string_view url);

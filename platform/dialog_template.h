@@ -104,4 +104,12 @@ struct DialogTemplate {
   }
 };
 
+// Whether a control or a dialog carries a style bit.
+inline bool HasStyle(const ControlTemplate& control, std::uint32_t style) {
+  return (control.styles & style) != 0;
+}
+inline bool HasWindowStyle(const DialogTemplate& dialog, std::uint32_t style) {
+  return (dialog.windowStyles & style) != 0;
+}
+
 }  // namespace tavrin::platform

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/fingerprint.h"
 
-#include <unistd.h>
-
-#include <array>
 #include <cerrno>
+
+#include "storage/whole_file.h"
 
 namespace tavrin {
 namespace {
 
 constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325ULL;
 constexpr std::uint64_t kPrime = 0x100000001b3ULL;
-constexpr std::size_t kChunkBytes = 64 * 1024;
 
 class Digest {
  public:
@@ -38,17 +36,11 @@ Fingerprint FingerprintOf(std::string_view bytes) {
 
 std::optional<Fingerprint> FingerprintOfFile(int fd) {
   Digest digest;
-  std::array<char, kChunkBytes> chunk;
-  for (off_t offset = 0;;) {
-    const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), offset);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    if (got == 0) return digest.Result();
-    digest.Add(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
-    offset += got;
+  if (const int error = ReadFromStart(fd, [&digest](std::string_view c) { digest.Add(c); })) {
+    errno = error;
+    return std::nullopt;
   }
+  return digest.Result();
 }
 
 }  // namespace tavrin

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/time_arithmetic.h"
+#include "storage/fingerprint.h"
 #include "storage/private_folder.h"
 #include "storage/system_reason.h"
 #include "storage/texts.h"
@@ -73,11 +74,7 @@ std::optional<std::string> FromHex(std::string_view hex) {
 
 // A name for the timer.dat path that fits a file name: its 64-bit FNV-1a hash.
 std::string PathKey(std::string_view path) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const unsigned char byte : path) {
-    hash ^= byte;
-    hash *= 1099511628211ULL;
-  }
+  const std::uint64_t hash = FingerprintOf(path).hash;
   std::array<char, 17> text{};
   const auto result = std::to_chars(text.data(), text.data() + 16, hash, 16);
   return std::string(16 - static_cast<std::size_t>(result.ptr - text.data()), '0') +
@@ -269,7 +266,7 @@ std::optional<RunJournal> RunJournal::Open(const std::string& timerFilePath, con
       if (::fstat(fd, &held) == 0 && ::lstat(lock.c_str(), &there) == 0 &&
           held.st_ino == there.st_ino && held.st_dev == there.st_dev) {
         return RunJournal(folder / (base + std::to_string(place) + ".journal"), lock, timerFilePath,
-                          fd);
+                          FileDescriptor(fd));
       }
       ::close(fd);
       --place;
@@ -282,17 +279,14 @@ std::optional<RunJournal> RunJournal::Open(const std::string& timerFilePath, con
   return std::nullopt;
 }
 
-RunJournal::RunJournal(fs::path path, fs::path lockPath, std::string timerFilePath, int lockFd)
+RunJournal::RunJournal(fs::path path, fs::path lockPath, std::string timerFilePath,
+                       FileDescriptor lock)
     : path_(std::move(path)),
       lockPath_(std::move(lockPath)),
       timerFilePath_(std::move(timerFilePath)),
-      lockFd_(lockFd) {}
+      lock_(std::move(lock)) {}
 
-RunJournal::RunJournal(RunJournal&& other) noexcept
-    : path_(std::move(other.path_)),
-      lockPath_(std::move(other.lockPath_)),
-      timerFilePath_(std::move(other.timerFilePath_)),
-      lockFd_(std::exchange(other.lockFd_, -1)) {}
+RunJournal::RunJournal(RunJournal&& other) noexcept = default;
 
 RunJournal& RunJournal::operator=(RunJournal&& other) noexcept {
   if (this != &other) {
@@ -300,7 +294,7 @@ RunJournal& RunJournal::operator=(RunJournal&& other) noexcept {
     path_ = std::move(other.path_);
     lockPath_ = std::move(other.lockPath_);
     timerFilePath_ = std::move(other.timerFilePath_);
-    lockFd_ = std::exchange(other.lockFd_, -1);
+    lock_ = std::move(other.lock_);
   }
   return *this;
 }
@@ -310,10 +304,9 @@ RunJournal::~RunJournal() { Release(); }
 // With no journal left, the lock file goes too (while still held, so that whoever waits for it
 // sees it gone and tries again); the folder keeps nothing of a program that left nothing.
 void RunJournal::Release() {
-  if (lockFd_ < 0) return;
+  if (!lock_.valid()) return;
   if (NoFileThere(path_)) ::unlink(lockPath_.c_str());
-  ::close(lockFd_);
-  lockFd_ = -1;
+  lock_ = FileDescriptor();
 }
 
 RunJournal::ReadResult RunJournal::Read() const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/timer_records.h"
+#include "storage/file_descriptor.h"
 #include "storage/safe_write.h"
 
 namespace tavrin {
@@ -84,13 +85,13 @@ class RunJournal {
 
  private:
   RunJournal(std::filesystem::path path, std::filesystem::path lockPath, std::string timerFilePath,
-             int lockFd);
+             FileDescriptor lock);
   void Release();
 
   std::filesystem::path path_;
   std::filesystem::path lockPath_;
   std::string timerFilePath_;
-  int lockFd_ = -1;
+  FileDescriptor lock_;  // held locked while this program keeps the place
 };
 
 // The journal's bytes, and the journal they hold (nullopt, with the reason, for anything else).

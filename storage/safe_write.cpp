@@ -12,6 +12,7 @@
 #include "storage/system_calls.h"
 #include "storage/system_reason.h"
 #include "storage/temp_files.h"
+#include "storage/whole_file.h"
 
 namespace tavrin {
 namespace {
@@ -58,22 +59,6 @@ int PwriteAll(int fd, std::string_view bytes) {
     offset += written;
   }
   return 0;
-}
-
-// The whole file from its start; 0 or the errno of the read.
-int ReadAll(int fd, std::string& bytes) {
-  bytes.clear();
-  char chunk[4096];
-  for (off_t offset = 0;;) {
-    const ssize_t got = ::pread(fd, chunk, sizeof chunk, offset);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (got == 0) return 0;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-    offset += got;
-  }
 }
 
 struct Resolved {

@@ -7,7 +7,6 @@
 #include "resources/dialogs.h"
 #include "resources/resource_ids.h"
 #include "ui/texts.h"
-#include "ui/timer_dlg.h"
 
 namespace tavrin {
 
@@ -26,15 +25,6 @@ void CAboutDlg::OnJump() {
   if (!ShellOpen(resources::kHomePageUrl)) {
     AfxMessageBox(texts::kJumpFailed, MB_OK);
   }
-}
-
-void CTimerDlg::OnSysCommand(unsigned nID, std::intptr_t) {
-  if ((nID & kSysCommandMask) == ids::kAboutCommand) {
-    CAboutDlg about;
-    about.DoModal();
-    return;
-  }
-  Default();
 }
 
 }  // namespace tavrin

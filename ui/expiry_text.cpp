@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "core/time_arithmetic.h"
 #include "ui/texts.h"
+#include "ui/timer_texts.h"
 
 namespace tavrin {
 namespace {
@@ -23,12 +23,10 @@ std::string_view AlertHeading(TimerMode mode) {
 }  // namespace
 
 ExpiryAlert MakeExpiryAlert(TimerMode mode, const Cp932Text& title, std::int32_t setting) {
-  const HoursMinutesSeconds hms = SplitSeconds(setting);
   const std::string heading(AlertHeading(mode));
   const std::string titleText = title.ToUtf8();
-  const std::string numbers = std::to_string(hms.hours) + " ： " + std::to_string(hms.minutes) +
-                              " ： " + std::to_string(hms.seconds) + " " +
-                              std::string(texts::kAlertEnding);
+  const std::string numbers =
+      HoursMinutesSecondsText(setting) + " " + std::string(texts::kAlertEnding);
   ExpiryAlert alert;
   alert.text = heading + "\n\n" + titleText + "\n" + numbers;
   if (titleText.empty()) {

@@ -17,4 +17,22 @@ struct NumberFieldsCheck {
 
 NumberFieldsCheck CheckNumberFields(const platform::CDialog& dialog, std::span<const int> fields);
 
+// The first change notifications of a panel's number entries are the entries receiving their "0"
+// as the panel opens: they change nothing, and the check above starts after them.
+class EntryChangeAbsorber {
+ public:
+  explicit EntryChangeAbsorber(int absorbed) : absorbed_(absorbed) {}
+  // True for each of the first notifications (counting it), false from then on.
+  bool Absorb() {
+    if (seen_ >= absorbed_) return false;
+    ++seen_;
+    return true;
+  }
+  int Seen() const { return seen_; }
+
+ private:
+  int absorbed_;
+  int seen_ = 0;
+};
+
 }  // namespace tavrin

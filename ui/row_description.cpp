@@ -3,6 +3,7 @@
 
 #include "core/time_arithmetic.h"
 #include "ui/texts.h"
+#include "ui/timer_texts.h"
 
 namespace tavrin {
 
@@ -14,7 +15,7 @@ std::string StandardRowDescription(int index, const StandardTimer& timer) {
   if (!title.empty()) text += title + ", ";
   const bool length = timer.mode == TimerMode::Duration;
   const HoursMinutesSeconds hms = SplitSeconds(timer.setting);
-  text += length ? texts::kDurationWord : texts::kClockTimeWord;
+  text += ModeWord(timer.mode);
   text += " " + std::to_string(hms.hours);
   text += length ? texts::kHoursOfLength : texts::kHoursOfDay;
   text += std::to_string(hms.minutes);

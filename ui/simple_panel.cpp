@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The simple timer panel of the main window: the entries and their check, スタート, 停止, the time
-// to the next message and the expiry of a simple slot. The list editor behind 編集/一時停止 lives
-// in simple_list_dlg.cpp; the tick, the status clear and the flash in timer_dispatch.cpp.
+// The simple timer panel of the main window: the entries and their check, スタート (and the same
+// start for a timer started from elsewhere), 停止, the time to the next message, the expiry of a
+// simple slot, and 編集/一時停止, which pauses the simple timers around their list editor
+// (simple_list_dlg.cpp). The tick, the status clear and the flash are in timer_dispatch.cpp.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "resources/resource_ids.h"
 #include "ui/expiry_text.h"
 #include "ui/number_fields.h"
+#include "ui/simple_list_dlg.h"
 #include "ui/texts.h"
 #include "ui/timer_dlg.h"
 
@@ -19,40 +22,17 @@ namespace tavrin {
 using namespace platform;
 namespace id = ids::main;
 
-// Change notifications of the three number entries seen so far, up to 3. The first three of the
-// run are the entries receiving their "0" at start-up, and they change nothing.
-std::int32_t g_entryChangeCount = 0;
-
 namespace {
 
-constexpr std::int32_t kEntryChangesAbsorbed = 3;
 constexpr std::int32_t kLongestSimpleDelay = kSecondsPerDay - 1;
-constexpr std::int32_t kLastMinuteOrSecond = 59;
 
 constexpr int kNumberEntries[] = {id::kEntryHours, id::kEntryMinutes, id::kEntrySeconds};
 constexpr int kNextDisplay[] = {id::kNextHours, id::kNextMinutes, id::kNextSeconds};
 
-// The mode and the delay an OnStart is about to use.
-struct StartRequest {
-  TimerMode mode = TimerMode::Duration;
-  std::int64_t length = 0;
-  std::int64_t targetLocalMs = 0;  // a ClockTime's local date and time
-};
-
-bool OutsideMinuteOrSecond(std::int32_t value) { return value < 0 || value > kLastMinuteOrSecond; }
-
-// The mode from the radio buttons and the delay for the entered seconds; nullopt when neither
-// button is checked.
-std::optional<StartRequest> ReadStartRequest(const CDialog& dialog, std::int64_t entered,
-                                             const ClockNow& now) {
-  if (dialog.IsDlgButtonChecked(id::kDurationRadio) == BST_CHECKED) {
-    return StartRequest{TimerMode::Duration, entered};
-  }
-  if (dialog.IsDlgButtonChecked(id::kClockTimeRadio) == BST_CHECKED) {
-    // The hour entry has no bound of its own: 25:00:00 at 13:00:00 is twelve hours away.
-    const ClockTimeStart start = StartClockTime(ClampToSeconds(entered), now);
-    return StartRequest{TimerMode::ClockTime, start.delay, start.targetLocalMs};
-  }
+// The mode from the radio buttons; nullopt when neither is checked.
+std::optional<TimerMode> CheckedMode(const CDialog& dialog) {
+  if (dialog.IsDlgButtonChecked(id::kDurationRadio) == BST_CHECKED) return TimerMode::Duration;
+  if (dialog.IsDlgButtonChecked(id::kClockTimeRadio) == BST_CHECKED) return TimerMode::ClockTime;
   return std::nullopt;
 }
 
@@ -72,10 +52,7 @@ void ResetEntries(const CDialog& dialog) {
 }  // namespace
 
 void CTimerDlg::OnChangeEntry() {
-  if (g_entryChangeCount < kEntryChangesAbsorbed) {
-    ++g_entryChangeCount;
-    return;
-  }
+  if (m_entryChanges.Absorb()) return;
   const NumberFieldsCheck check = CheckNumberFields(*this, kNumberEntries);
   m_entryComplete = check.allFilled ? 1 : 0;
   // An emptied entry counts as short: スタート stays enabled and OnStart reports the gap.
@@ -86,10 +63,8 @@ void CTimerDlg::OnStart() {
   // A failed exchange has said so itself; the checks below go on with the members as they are.
   UpdateData(true);
 
-  const ClockNow now = ReadClocks();
-  const std::optional<StartRequest> request =
-      ReadStartRequest(*this, TotalSeconds(m_entryHours, m_entryMinutes, m_entrySeconds), now);
-  if (!request) {
+  const std::optional<TimerMode> mode = CheckedMode(*this);
+  if (!mode) {
     AfxMessageBox(texts::kNoModeChosen, MB_OK);
     return;
   }
@@ -97,57 +72,62 @@ void CTimerDlg::OnStart() {
     AfxMessageBox(texts::kNumbersRequired, MB_OK);
     return;
   }
-  if (request->length <= 0 || request->length > kLongestSimpleDelay) {
+  if (!StartSimple(*mode, {m_entryHours, m_entryMinutes, m_entrySeconds}, m_entryTitle)) return;
+  ResetEntries(*this);
+  AfterSimpleStart();
+}
+
+bool CTimerDlg::StartSimpleTimer(TimerMode mode, Seconds setting, const Cp932Text& title) {
+  if (!StartSimple(mode, SplitSeconds(setting), title)) return false;
+  AfterSimpleStart();
+  return true;
+}
+
+bool CTimerDlg::StartSimple(TimerMode mode, const HoursMinutesSeconds& entered,
+                            const Cp932Text& title) {
+  // The hour entry has no bound of its own: a time of day 25:00:00 at 13:00:00 is twelve hours
+  // away. A ClockTime keeps the time of day it waits for, so its alert and the list show that.
+  const std::int64_t setting = TotalSeconds(entered);
+  const ClockReading now = ReadClocks();
+  const TimerRun run = TimerRun::Start(mode, setting, now);
+  const Seconds length = run.SecondsLeftAt(now.boot);
+  if (length <= 0 || length > kLongestSimpleDelay) {
     AfxMessageBox(texts::kBeyondOneDay, MB_OK);
-    return;
+    return false;
   }
-  if (m_entryHours < 0 || OutsideMinuteOrSecond(m_entryMinutes) ||
-      OutsideMinuteOrSecond(m_entrySeconds)) {
+  if (!FieldsInRange(entered)) {
     AfxMessageBox(texts::kFieldOutOfRange, MB_OK);
-    return;
+    return false;
   }
 
   if (const std::optional<int> slot = FirstFreeSlot(m_simple)) {
-    StartSlot(*slot, request->mode, static_cast<std::int32_t>(request->length),
-              request->targetLocalMs, now);
+    SimpleTimer values;
+    values.mode = mode;
+    values.title = title;
+    values.setting = ClampToSeconds(setting);
+    values.listOrder = m_simpleCount;
+    values.run = run;
+    ArmSlot(*slot, values, now.boot);
+    ++m_simpleCount;
     WriteJournal();
     ShowStarted();
   } else {
     AfxMessageBox(texts::kTooManyTimers, MB_OK);
   }
+  return true;
+}
 
-  ResetEntries(*this);
+void CTimerDlg::AfterSimpleStart() {
   EnableSimpleCommands(true);
   UpdateTimeToNext();
 }
 
-void CTimerDlg::StartSlot(int index, TimerMode mode, std::int32_t length,
-                          std::int64_t targetLocalMs, const ClockNow& now) {
-  SimpleTimer values;
-  // A ClockTime keeps the time of day it waits for, so its alert and the list show that.
-  switch (mode) {
-    case TimerMode::Duration:
-      values.setting = length;
-      break;
-    case TimerMode::ClockTime:
-      values.setting = ClampToSeconds(TotalSeconds(m_entryHours, m_entryMinutes, m_entrySeconds));
-      break;
-  }
-  values.mode = mode;
-  values.title = m_entryTitle;
-  values.listOrder = m_simpleCount;
-  values.targetLocalMs = targetLocalMs;
-  ArmSlot(index, values, DelayMs(length), now);
-  ++m_simpleCount;
-}
-
-void CTimerDlg::ArmSlot(int index, const SimpleTimer& values, std::int64_t delayMs,
-                        const ClockNow& now) {
+void CTimerDlg::ArmSlot(int index, const SimpleTimer& values, BootInstant now) {
   SimpleTimer& slot = m_simple[index];
   slot = values;
-  slot.dueMs = ArmRun(SimpleTimerId(index), delayMs, now.bootMs);
+  ArmRun(TimerKind::Simple, index, slot.run, now);
   slot.active = 1;
-  slot.remaining = WholeSecondsLeft(slot.dueMs, now.bootMs);
+  slot.remaining = slot.run.SecondsLeftAt(now);
 }
 
 // The text stays three seconds after the latest start: an earlier start's timer is replaced.
@@ -210,6 +190,62 @@ void CTimerDlg::OnSimpleTimerExpired(unsigned timerId) {
   CloseExpiryAlert();
   GetDlgItem(id::kStartAll).EnableWindow(true);
   if (m_simpleCount == 0) EnableSimpleCommands(false);
+}
+
+void CTimerDlg::OnEditPause() {
+  CSimpleListDlg dialog;
+  dialog.m_count = m_simpleCount;
+
+  // Pause: no simple timer counts or runs out while the dialog is open. The list shows the time
+  // each one truly has left, whatever ticks were missed.
+  const BootInstant pausedAt = BootClockNow();
+  std::array<Flag, kSimpleTimerCount> wasActive{};
+  for (int i = 0; i < kSimpleTimerCount; ++i) {
+    SimpleTimer& slot = m_simple[i];
+    wasActive[i] = slot.active;
+    dialog.m_slots[i].active = slot.active;
+    if (slot.active != 1) continue;
+    KillTimer(SimpleTimerId(i));
+    slot.remaining = slot.run.SecondsLeftAt(pausedAt);
+    slot.run.Pause(pausedAt);
+    dialog.m_slots[i] = slot;
+    slot.active = 0;
+  }
+
+  m_listOpen = true;
+  const int result = dialog.DoModal();
+  m_listOpen = false;
+  if (result == IDOK) {
+    m_simpleCount = dialog.m_count;
+    m_simple = dialog.m_slots;
+  } else {
+    // キャンセル, Escape, the close box or a dialog that could not open: nothing was deleted.
+    for (int i = 0; i < kSimpleTimerCount; ++i) m_simple[i].active = wasActive[i];
+  }
+
+  ResumeSimpleTimers();
+  WriteJournal();
+  if (m_simpleCount != 0) {
+    UpdateTimeToNext();
+  } else {
+    ShowTimeToNextAsZero();
+    EnableSimpleCommands(false);
+  }
+}
+
+// Every paused timer goes on from the same reading of the clocks: a Duration with exactly the time
+// it had left when the list opened, a ClockTime aimed again at the local date and time it waits
+// for, running out at once when that passed while the list was open (as does a slot already due
+// when it was paused, whose own timer had not fired yet).
+void CTimerDlg::ResumeSimpleTimers() {
+  const ClockReading now = ReadClocks();
+  for (int i = 0; i < kSimpleTimerCount; ++i) {
+    SimpleTimer& slot = m_simple[i];
+    if (slot.active != 1) continue;
+    slot.run.Resume(now, UtcOfLocal);
+    ArmRun(TimerKind::Simple, i, slot.run, now.boot);
+    slot.remaining = slot.run.SecondsLeftAt(now.boot);
+  }
 }
 
 }  // namespace tavrin

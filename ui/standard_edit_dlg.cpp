@@ -17,9 +17,6 @@ namespace {
 using namespace platform;
 namespace edit = ids::edit;
 
-constexpr int kMaxHours = 23;
-constexpr int kMaxMinutes = 59;
-constexpr int kMaxSeconds = 59;
 constexpr std::size_t kMaxTitleBytes = 100;  // code page 932 bytes, whatever the message says
 constexpr std::int64_t kLastSecondOfDay = kSecondsPerDay - 1;
 
@@ -73,9 +70,9 @@ bool CStandardEditDlg::OnInitDialog() {
   // Fills every number field with "0": the first fifteen change notifications, absorbed.
   CDialog::OnInitDialog();
   for (int i = 0; i < kStandardTimerCount; ++i) {
-    m_hoursSpin[i].SetRange32(0, kMaxHours);
-    m_minutesSpin[i].SetRange32(0, kMaxMinutes);
-    m_secondsSpin[i].SetRange32(0, kMaxSeconds);
+    m_hoursSpin[i].SetRange32(0, kLastHourOfDay);
+    m_minutesSpin[i].SetRange32(0, kLastMinuteOrSecond);
+    m_secondsSpin[i].SetRange32(0, kLastMinuteOrSecond);
   }
   m_fieldsComplete = 1;
   LoadRows();
@@ -103,10 +100,7 @@ void CStandardEditDlg::LoadRows() {
 }
 
 void CStandardEditDlg::OnChangeNumber() {
-  if (m_changeCount < kNumberFieldCount) {
-    ++m_changeCount;
-    return;
-  }
+  if (m_changes.Absorb()) return;
   const NumberFieldsCheck check = CheckNumberFields(*this, kNumberFields);
   m_fieldsComplete = check.allFilled ? 1 : 0;
   GetDlgItem(edit::kOk).EnableWindow(check.allShort);
@@ -149,8 +143,7 @@ int CStandardEditDlg::ValidateRow(int i) {
     AfxMessageBox(texts::kBeyondOneDay, MB_OK);
     return 0;
   }
-  if (m_hours[i] < 0 || m_minutes[i] < 0 || m_minutes[i] > kMaxMinutes || m_seconds[i] < 0 ||
-      m_seconds[i] > kMaxSeconds) {
+  if (!FieldsInRange({m_hours[i], m_minutes[i], m_seconds[i]})) {
     AfxMessageBox(texts::kFieldOutOfRange, MB_OK);
     return 0;
   }
@@ -179,7 +172,6 @@ void CTimerDlg::OnEditStandard() {
   const bool entriesRead = UpdateData(true);
 
   CStandardEditDlg editor;
-  editor.m_changeCount = 0;
   for (int i = 0; i < kStandardTimerCount; ++i) {
     const StandardTimer& timer = m_standard[i];
     editor.m_inUse[i] = timer.inUse;

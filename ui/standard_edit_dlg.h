@@ -11,6 +11,7 @@
 #include "core/timer.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "ui/number_fields.h"
 
 namespace tavrin {
 
@@ -21,7 +22,8 @@ class CStandardEditDlg : public platform::MappedDialog<CStandardEditDlg> {
 
   // The copies the main window hands in and reads back, by timer index.
   std::array<Flag, kStandardTimerCount> m_inUse{};
-  int m_changeCount = 0;  // change notifications absorbed while the fields are first filled
+  // The fifteen notifications of the number fields first being filled.
+  EntryChangeAbsorber m_changes{3 * kStandardTimerCount};
   std::array<TimerMode, kStandardTimerCount> m_mode{TimerMode::ClockTime, TimerMode::ClockTime,
                                                     TimerMode::ClockTime, TimerMode::ClockTime,
                                                     TimerMode::ClockTime};

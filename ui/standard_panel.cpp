@@ -15,6 +15,7 @@
 #include "ui/row_description.h"
 #include "ui/texts.h"
 #include "ui/timer_dlg.h"
+#include "ui/timer_texts.h"
 
 namespace tavrin {
 namespace {
@@ -36,17 +37,6 @@ constexpr std::array<StandardRow, kStandardTimerCount> kRows = [] {
   }
   return rows;
 }();
-
-// The run length, and for a time of day the target it keeps: reached within the next day, from
-// the one reading of the clock for this start.
-ClockTimeStart RunOf(const StandardTimer& timer, const ClockNow& now) {
-  if (timer.mode == TimerMode::Duration) return {timer.setting, 0};
-  return StartClockTime(timer.setting, now);
-}
-
-std::string_view ModeWordOf(TimerMode mode) {
-  return mode == TimerMode::ClockTime ? texts::kClockTimeWord : texts::kDurationWord;
-}
 
 }  // namespace
 
@@ -75,14 +65,15 @@ void CTimerDlg::OnStartStop(int index) {
 }
 
 void CTimerDlg::StartStandardRun(int index) {
-  const ClockNow now = ReadClocks();
-  const ClockTimeStart run = RunOf(m_standard[index], now);
-  BeginStandardRun(index, run.delay, DelayMs(run.delay), run.targetLocalMs, now);
+  const StandardTimer& timer = m_standard[index];
+  const ClockReading now = ReadClocks();
+  const TimerRun run = TimerRun::Start(timer.mode, timer.setting, now);
+  BeginStandardRun(index, run.SecondsLeftAt(now.boot), run, now.boot);
   WriteJournal();
 }
 
-void CTimerDlg::BeginStandardRun(int index, Seconds runLength, std::int64_t delayMs,
-                                 std::int64_t targetLocalMs, const ClockNow& now) {
+void CTimerDlg::BeginStandardRun(int index, Seconds runLength, const TimerRun& run,
+                                 BootInstant now) {
   const StandardRow& row = kRows[index];
   StandardTimer& timer = m_standard[index];
   SetDlgItemText(row.controls.startStop, texts::kStopLabel);
@@ -90,10 +81,10 @@ void CTimerDlg::BeginStandardRun(int index, Seconds runLength, std::int64_t dela
   timer.runLength = runLength;
   m_standardBars[index].SetRange32(0, runLength);
   m_standardBars[index].SetPos(0);
-  timer.dueMs = ArmRun(row.timerId, delayMs, now.bootMs);
-  timer.targetLocalMs = targetLocalMs;
+  timer.run = run;
+  ArmRun(TimerKind::Standard, index, timer.run, now);
   timer.running = 1;
-  timer.remaining = WholeSecondsLeft(timer.dueMs, now.bootMs);
+  timer.remaining = timer.run.SecondsLeftAt(now);
   GetDlgItem(id::kStopAll).EnableWindow(true);
   if (AllInUseRunning() == 1) GetDlgItem(id::kStartAll).EnableWindow(false);
 }
@@ -212,7 +203,7 @@ void CTimerDlg::ShowStandardRow(int index) {
   const StandardTimer& timer = m_standard[index];
   const HoursMinutesSeconds hms = SplitSeconds(timer.setting);
   SetDlgItemText(row.title, timer.title.ToUtf8());
-  SetDlgItemText(row.modeWord, ModeWordOf(timer.mode));
+  SetDlgItemText(row.modeWord, ModeWord(timer.mode));
   SetDlgItemText(row.hours, std::to_string(hms.hours));
   SetDlgItemText(row.minutes, std::to_string(hms.minutes));
   SetDlgItemText(row.seconds, std::to_string(hms.seconds));

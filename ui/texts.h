@@ -31,9 +31,11 @@ inline constexpr std::string_view kDurationAlertHeading = "***時間のタイマ
 inline constexpr std::string_view kClockTimeAlertHeading = "***時刻のタイマー***";
 inline constexpr std::string_view kAlertEnding = "が終了しました。";
 
-// Mode words of a standard row.
+// Mode words of a timer, in its row, the list editor and the journal's question.
 inline constexpr std::string_view kClockTimeWord = "時刻";
 inline constexpr std::string_view kDurationWord = "時間";
+// Before the time a simple timer has left, in the list editor.
+inline constexpr std::string_view kTimeLeftWord = "残り時間";
 
 // Standard timer panel.
 inline constexpr std::string_view kStartLabel = "スタート";
@@ -45,8 +47,8 @@ inline constexpr std::array<std::string_view, 5> kStopMessages{
     "タイマー No.5 をストップします。"};
 inline constexpr std::string_view kStartAllMessage = "全てのタイマーをスタートします。";
 inline constexpr std::string_view kStopAllMessage = "全てのタイマーをストップします。";
-// What a screen reader says of a row's Start/Stop button: "標準タイマー1: <title>, 時間 0時間5分0秒",
-// or "標準タイマー1: 未設定" for a timer not in use.
+// What a screen reader says of a row's Start/Stop button: "標準タイマー1: <title>, 時間
+// 0時間5分0秒", or "標準タイマー1: 未設定" for a timer not in use.
 inline constexpr std::string_view kRowDescriptionPrefix = "標準タイマー";
 inline constexpr std::string_view kRowNotConfigured = "未設定";
 inline constexpr std::string_view kHoursOfLength = "時間";

@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Running timers against the clocks: each keeps the instant its platform timer is due, so the tick
-// tells the truth after a stall or a suspend; a 時刻 timer keeps its local target, so it follows
-// the wall clock when that is set or the zone changes.
-
-#include "ui/timer_clock.h"
-
-#include <algorithm>
+// Running timers against the clocks: arming a run's platform timer, and the re-aim after the wall
+// clock was set or the time zone changed. What a run is due at, and where it aims, is its own.
 
 #include "core/timer.h"
 #include "platform/app.h"
@@ -15,56 +10,33 @@ namespace tavrin {
 
 using namespace platform;
 
-ClockNow ReadClocks() { return {BootClockMs(), WallClockNow()}; }
-
-ClockTimeStart StartClockTime(std::int32_t timeOfDay, const ClockNow& now) {
-  const std::int32_t delay = SecondsUntil(timeOfDay, TimeOfDayOfLocal(now.wall.localMs));
-  return {delay, now.wall.localMs + DelayMs(delay)};
-}
-
-std::int64_t MsUntilLocal(std::int64_t targetLocalMs, const ClockNow& now) {
-  return std::max<std::int64_t>(UtcOfLocal(targetLocalMs) - now.wall.utcMs, 0);
-}
-
-std::int64_t CTimerDlg::ArmRun(unsigned timerId, std::int64_t delayMs, std::int64_t bootNowMs) {
-  SetTimer(timerId, delayMs);
-  return bootNowMs + delayMs;
-}
-
-bool CTimerDlg::AimAtTarget(unsigned timerId, std::int64_t targetLocalMs, std::int64_t& dueMs,
-                            const ClockNow& now) {
-  const std::int64_t left = MsUntilLocal(targetLocalMs, now);
-  if (now.bootMs + left == dueMs) return false;
-  // A target the clock jumped over gives 0: the timer runs out at the next turn of the loop,
-  // through its usual expiry and alert.
-  dueMs = ArmRun(timerId, left, now.bootMs);
-  return true;
+void CTimerDlg::ArmRun(TimerKind kind, int index, const TimerRun& run, BootInstant now) {
+  const int timerId = kind == TimerKind::Standard ? StandardTimerId(index) : SimpleTimerId(index);
+  SetTimer(static_cast<unsigned>(timerId), run.DelayAt(now).ms);
 }
 
 // Every running 時刻 timer is aimed again at the local date and time it waits for; 時間 timers
-// measure elapsed time and stay as they are.
+// measure elapsed time and stay as they are. A target the clock jumped over makes it due now: it
+// runs out at the next turn of the loop, through its usual expiry and alert.
 void CTimerDlg::OnTimeChange() {
-  const ClockNow now = ReadClocks();
-  for (int index = 0; index < kStandardTimerCount; ++index) {
-    StandardTimer& timer = m_standard[index];
-    if (timer.running != 1 || timer.mode == TimerMode::Duration) continue;
-    if (!AimAtTarget(StandardTimerId(index), timer.targetLocalMs, timer.dueMs, now)) continue;
-    timer.remaining = WholeSecondsLeft(timer.dueMs, now.bootMs);
-    // Set back, the clock can leave more than the whole run: the bar then starts over.
-    if (timer.remaining > timer.runLength) {
-      timer.runLength = timer.remaining;
-      m_standardBars[index].SetRange32(0, timer.runLength);
-    }
-    UpdateStandardProgress(index);
-  }
+  const ClockReading now = ReadClocks();
   bool slotMoved = false;
-  for (int i = 0; i < kSimpleTimerCount; ++i) {
-    SimpleTimer& slot = m_simple[i];
-    if (slot.active != 1 || slot.mode == TimerMode::Duration) continue;
-    if (!AimAtTarget(SimpleTimerId(i), slot.targetLocalMs, slot.dueMs, now)) continue;
-    slot.remaining = WholeSecondsLeft(slot.dueMs, now.bootMs);
-    slotMoved = true;
-  }
+  ForEachRunning([&](const RunningTimer& timer) {
+    if (!timer.run.AimAgain(now, UtcOfLocal).moved) return;
+    ArmRun(timer.kind, timer.index, timer.run, now.boot);
+    timer.remaining = timer.run.SecondsLeftAt(now.boot);
+    if (timer.kind == TimerKind::Simple) {
+      slotMoved = true;
+      return;
+    }
+    // Set back, the clock can leave more than the whole run: the bar then starts over.
+    StandardTimer& standard = m_standard[timer.index];
+    if (standard.remaining > standard.runLength) {
+      standard.runLength = standard.remaining;
+      m_standardBars[timer.index].SetRange32(0, standard.runLength);
+    }
+    UpdateStandardProgress(timer.index);
+  });
   if (slotMoved) UpdateTimeToNext();
   WriteJournal();  // the journal's instants are on the wall clock
 }

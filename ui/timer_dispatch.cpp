@@ -2,6 +2,7 @@
 #include "platform/app.h"
 #include "platform/types.h"
 #include "resources/resource_ids.h"
+#include "ui/about_dlg.h"
 #include "ui/timer_dlg.h"
 
 namespace tavrin {
@@ -32,18 +33,26 @@ void CTimerDlg::OnTimer(unsigned timerId) {
 // for all the missed ones, the counts are right again at once. They feed the displays and the
 // list editor only: a timer runs out when its own platform timer fires.
 void CTimerDlg::Tick() {
-  const std::int64_t now = BootClockMs();
-  for (SimpleTimer& slot : m_simple) {
-    if (slot.active != 1) continue;
-    slot.remaining = WholeSecondsLeft(slot.dueMs, now);
-    UpdateTimeToNext();
+  const BootInstant now = BootClockNow();
+  bool anySimple = false;
+  ForEachRunning([&](const RunningTimer& timer) {
+    timer.remaining = timer.run.SecondsLeftAt(now);
+    if (timer.kind == TimerKind::Standard) {
+      UpdateStandardProgress(timer.index);
+    } else {
+      anySimple = true;
+    }
+  });
+  if (anySimple) UpdateTimeToNext();
+}
+
+void CTimerDlg::OnSysCommand(unsigned nID, std::intptr_t) {
+  if ((nID & kSysCommandMask) == ids::kAboutCommand) {
+    CAboutDlg about;
+    about.DoModal();
+    return;
   }
-  for (int index = 0; index < kStandardTimerCount; ++index) {
-    StandardTimer& timer = m_standard[index];
-    if (timer.running != 1) continue;
-    timer.remaining = WholeSecondsLeft(timer.dueMs, now);
-    UpdateStandardProgress(index);
-  }
+  Default();
 }
 
 void CTimerDlg::ClearStatus() {

@@ -69,9 +69,9 @@ bool CTimerDlg::OnInitDialog() {
     return true;
   }
 
-  m_hoursSpin.SetRange32(0, 23);
-  m_minutesSpin.SetRange32(0, 59);
-  m_secondsSpin.SetRange32(0, 59);
+  m_hoursSpin.SetRange32(0, kLastHourOfDay);
+  m_minutesSpin.SetRange32(0, kLastMinuteOrSecond);
+  m_secondsSpin.SetRange32(0, kLastMinuteOrSecond);
   CheckDlgButton(id::kClockTimeRadio, BST_CHECKED);
   GetDlgItem(id::kStop).EnableWindow(false);
   GetDlgItem(id::kEditPause).EnableWindow(false);

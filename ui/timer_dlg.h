@@ -3,15 +3,17 @@
 // five standard timers, the fifty simple slots, the window-wide flags, the path of timer.dat and
 // the controls it binds. Its handlers are spread over one file per subsystem:
 //   timer_dlg.cpp        start-up, painting, quit
-//   timer_dispatch.cpp   the routing of timer events, the tick, the status clear, the flash and the
-//                        expiry alert both panels use
-//   timer_clock.cpp      running timers against the clocks: due instants, 時刻 targets, the
-//                        re-aim after the wall clock or the time zone changed
+//   timer_dispatch.cpp   the routing of timer events and system commands, the tick, the status
+//                        clear, the flash and the expiry alert both panels use
+//   timer_clock.cpp      arming a run's platform timer, and the re-aim of running timers after
+//                        the wall clock or the zone changed
 //   timer_journal.cpp    the journal of running timers and the question at start-up whether to
 //                        bring back those the last program left running
-//   about_dlg.cpp        the system menu's about item
 //   standard_panel.cpp   the five standard rows; standard_edit_dlg.cpp their editor
-//   simple_panel.cpp     the simple timer panel; simple_list_dlg.cpp its list editor
+//   simple_panel.cpp     the simple timer panel, with the pause around its list editor
+//                        (simple_list_dlg.cpp)
+// When a running timer is due, how much it has left and where it aims are its TimerRun's
+// (core/timer_run.h); the handlers visit every running timer through ForEachRunning.
 // It leaves the looks to the backend and the file format to storage/.
 #pragma once
 
@@ -29,7 +31,7 @@
 #include "storage/run_journal.h"
 #include "storage/timer_file.h"
 #include "ui/expiry_text.h"
-#include "ui/timer_clock.h"
+#include "ui/number_fields.h"
 
 namespace tavrin {
 
@@ -37,6 +39,13 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
  public:
   CTimerDlg();
   static std::span<const platform::MessageMapEntry<CTimerDlg>> MessageMap();
+
+  // Starts a simple timer as スタート does with the entries: the same checks and messages, the
+  // first free slot, the journal, "スタートしました。" and the time to the next message. For a
+  // ClockTime the setting is a time of day. False when a check refused it (its message shown).
+  bool StartSimpleTimer(TimerMode mode, Seconds setting, const Cp932Text& title);
+  // Starts standard timer index (0 to 4), or stops it when it runs, as its row's button does.
+  void OnStartStop(int index);
 
  protected:
   void DoDataExchange(platform::DataExchange& dx) override;
@@ -59,11 +68,9 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   bool MayReplaceUnreadableFile();
   void ShowSaveProblem(std::string_view text, std::string_view reason);
 
-  // --- about box (about_dlg.cpp) ---
-  void OnSysCommand(unsigned nID, std::intptr_t lParam);
-
   // --- timer events and alerts (timer_dispatch.cpp) ---
   void OnTimer(unsigned timerId);
+  void OnSysCommand(unsigned nID, std::intptr_t lParam);
   void Tick();
   void ClearStatus();
   void ToggleFlash();
@@ -75,11 +82,20 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
 
   // --- running timers and the clocks (timer_clock.cpp) ---
   void OnTimeChange();
-  // Arms timerId for delayMs and returns the instant it is due on the clock that counts suspend.
-  std::int64_t ArmRun(unsigned timerId, std::int64_t delayMs, std::int64_t bootNowMs);
-  // Arms timerId again for the local target, unless it is already due then; true when it moved.
-  bool AimAtTarget(unsigned timerId, std::int64_t targetLocalMs, std::int64_t& dueMs,
-                   const ClockNow& now);
+
+  // One running timer as a handler visits it: which one, its run and its count of seconds left.
+  struct RunningTimer {
+    TimerKind kind;
+    int index;  // standard row 0 to 4 or simple slot 0 to 49
+    TimerRun& run;
+    Seconds& remaining;
+  };
+  // Visits every running timer, the standard rows first, then the simple slots, each in index
+  // order.
+  template <class Visit>
+  void ForEachRunning(Visit visit);
+  // Arms the platform timer of the timer kind/index for run, as of now.
+  void ArmRun(TimerKind kind, int index, const TimerRun& run, BootInstant now);
 
   // --- the journal of running timers (timer_journal.cpp) ---
   enum class EndMark { None, UserQuit };
@@ -95,7 +111,6 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OnStartStop3();
   void OnStartStop4();
   void OnStartStop5();
-  void OnStartStop(int index);
   void OnStartAll();
   void OnStopAll();
   void OnStandardTimerExpired(unsigned timerId);
@@ -105,9 +120,8 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void ShowStandardSettings();
   void RefreshStandardSettings();
   void StartStandardRun(int index);
-  // The start's steps for a run of runLength seconds whose platform timer is due after delayMs.
-  void BeginStandardRun(int index, Seconds runLength, std::int64_t delayMs,
-                        std::int64_t targetLocalMs, const ClockNow& now);
+  // The start's steps for run, whose bar spans runLength seconds.
+  void BeginStandardRun(int index, Seconds runLength, const TimerRun& run, BootInstant now);
   void EndStandardRun(int index);     // the stop itself: timer killed, not running, "スタート"
   void AfterStandardStop(int index);  // then the bar and the buttons below the rows
   void ShowStandardRow(int index);
@@ -123,23 +137,25 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void OnChangeEntry();
   void UpdateTimeToNext();
   void OnSimpleTimerExpired(unsigned timerId);
-  void StartSlot(int index, TimerMode mode, std::int32_t length, std::int64_t targetLocalMs,
-                 const ClockNow& now);
-  // Fills slot index from values and arms it for delayMs; the count is the caller's.
-  void ArmSlot(int index, const SimpleTimer& values, std::int64_t delayMs, const ClockNow& now);
+  // The start both スタート and StartSimpleTimer go through, from the hours, minutes and seconds as
+  // given: false when a check refused it.
+  bool StartSimple(TimerMode mode, const HoursMinutesSeconds& entered, const Cp932Text& title);
+  void AfterSimpleStart();  // the commands and the time to the next message, once it has started
+  // Fills slot index from values (their run among them) and arms it; the count is the caller's.
+  void ArmSlot(int index, const SimpleTimer& values, BootInstant now);
   void ShowStarted();
   void ShowTimeToNextAsZero();
   void EnableSimpleCommands(bool enabled);  // 停止 and 編集/一時停止
 
-  // --- simple timer list editor command (simple_list_dlg.cpp) ---
   void OnEditPause();
-  void ResumeSimpleTimers(std::int64_t pausedAtMs);
+  void ResumeSimpleTimers();
 
   // --- state ---
   StandardTimers m_standard;
   SimpleTimers m_simple;
   std::int32_t m_simpleCount = 0;
   Flag m_entryComplete = 0;
+  EntryChangeAbsorber m_entryChanges{3};  // the three entries' "0" at start-up
   Flag m_alerting = 0;
   Flag m_flashOn = 0;
   Flag m_statusShown = 0;
@@ -164,8 +180,17 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   platform::CSpinButtonCtrl m_secondsSpin;
 };
 
-// Change notifications of the simple panel's three number entries seen so far in this run (up to
-// 3); the only program state outside the main window.
-extern std::int32_t g_entryChangeCount;
+template <class Visit>
+void CTimerDlg::ForEachRunning(Visit visit) {
+  for (int index = 0; index < kStandardTimerCount; ++index) {
+    StandardTimer& timer = m_standard[index];
+    if (timer.running == 1)
+      visit(RunningTimer{TimerKind::Standard, index, timer.run, timer.remaining});
+  }
+  for (int index = 0; index < kSimpleTimerCount; ++index) {
+    SimpleTimer& slot = m_simple[index];
+    if (slot.active == 1) visit(RunningTimer{TimerKind::Simple, index, slot.run, slot.remaining});
+  }
+}
 
 }  // namespace tavrin

@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "ui/texts.h"
 #include "ui/timer_dlg.h"
+#include "ui/timer_texts.h"
 
 namespace tavrin {
 
@@ -22,22 +23,19 @@ namespace {
 constexpr char kNoJournalFolder[] = "XDG_STATE_HOME, HOME";
 constexpr int kMaxListedTimers = 20;  // a longer question is cut, with its count still right
 
-std::string_view ModeWord(TimerMode mode) {
-  return mode == TimerMode::Duration ? texts::kDurationWord : texts::kClockTimeWord;
-}
-
 // The UTC instant an entry is due at: a 時間 timer's own, a 時刻 timer's target in today's zone.
-std::int64_t DueUtcOf(const JournalEntry& entry) {
-  return entry.mode == TimerMode::Duration ? entry.dueUtcMs : UtcOfLocal(entry.targetLocalMs);
+UtcInstant DueUtcOf(const JournalEntry& entry) {
+  return TimerRun::WallDue(entry.mode, UtcInstant{entry.dueUtcMs},
+                           LocalInstant{entry.targetLocalMs}, UtcOfLocal);
 }
 
-// "12/21 07:00:00まで" in local time, or that the time has passed.
-std::string DueText(const JournalEntry& entry, const ClockNow& now) {
-  const std::int64_t due = DueUtcOf(entry);
-  if (due <= now.wall.utcMs) return std::string(texts::kAlreadyDue);
-  const std::int64_t local = entry.mode == TimerMode::Duration
-                                 ? now.wall.localMs + (due - now.wall.utcMs)
-                                 : entry.targetLocalMs;
+// "12/21 07:00:00まで" in local time, or that the time has passed. The local clock is read on to
+// the due instant: for a 時刻 timer that is its target in the present zone.
+std::string DueText(const JournalEntry& entry, const ClockReading& now) {
+  const UtcInstant due = DueUtcOf(entry);
+  if (due <= now.utc) return std::string(texts::kAlreadyDue);
+  const std::int64_t local =
+      TimerRun::LocalDue(entry.mode, due, LocalInstant{entry.targetLocalMs}, now).ms;
   const auto day = std::chrono::floor<std::chrono::days>(std::chrono::milliseconds(local));
   const std::chrono::year_month_day date{std::chrono::sys_days(day)};
   const HoursMinutesSeconds time = SplitSeconds(TimeOfDayOfLocal(local));
@@ -48,17 +46,16 @@ std::string DueText(const JournalEntry& entry, const ClockNow& now) {
 }
 
 // One line of the question: which timer, its setting and when it is due.
-std::string LineOf(const JournalEntry& entry, const ClockNow& now) {
+std::string LineOf(const JournalEntry& entry, const ClockReading& now) {
   std::string line;
   if (entry.panel == JournalPanel::Standard) line = "No." + std::to_string(entry.index + 1) + " ";
-  const HoursMinutesSeconds set = SplitSeconds(entry.setting);
   line += entry.title.ToUtf8() + "   " + std::string(ModeWord(entry.mode)) + " " +
-          std::to_string(set.hours) + " ： " + std::to_string(set.minutes) + " ： " +
-          std::to_string(set.seconds) + "   " + DueText(entry, now);
+          HoursMinutesSecondsText(entry.setting) + "   " + DueText(entry, now);
   return line;
 }
 
-void AppendLines(std::string& text, const std::vector<JournalEntry>& entries, const ClockNow& now) {
+void AppendLines(std::string& text, const std::vector<JournalEntry>& entries,
+                 const ClockReading& now) {
   int listed = 0;
   for (const JournalEntry& entry : entries) {
     if (++listed > kMaxListedTimers) {
@@ -67,6 +64,17 @@ void AppendLines(std::string& text, const std::vector<JournalEntry>& entries, co
     }
     text += "\n" + LineOf(entry, now);
   }
+}
+
+// What the journal keeps of either kind of record: which timer it is and what it is set to.
+template <class Record>
+JournalEntry EntryOf(JournalPanel panel, const Record& record) {
+  JournalEntry entry;
+  entry.panel = panel;
+  entry.mode = record.mode;
+  entry.title = record.title;
+  entry.setting = record.setting;
+  return entry;
 }
 
 // A standard row comes back only with the settings it ran with: another program may have saved
@@ -120,7 +128,7 @@ void CTimerDlg::OfferLastRun() {
         entry.panel == JournalPanel::Simple || RanWithTheseSettings(m_standard[entry.index], entry);
     (keeps ? restorable : changed).push_back(entry);
   }
-  const ClockNow now = ReadClocks();
+  const ClockReading now = ReadClocks();
   std::string text;
   if (!last.journal.userQuit) text = std::string(texts::kLastEndUnclean) + "\n";
   if (restorable.empty()) {
@@ -147,7 +155,7 @@ void CTimerDlg::OfferLastRun() {
 // whose instant passed while no program ran are armed a millisecond apart in due order, so they
 // run out at once, one alert each, in that order.
 void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries) {
-  const ClockNow now = ReadClocks();
+  const ClockReading now = ReadClocks();
   std::vector<const JournalEntry*> byDue;
   for (const JournalEntry& entry : entries) byDue.push_back(&entry);
   std::stable_sort(byDue.begin(), byDue.end(), [](const JournalEntry* a, const JournalEntry* b) {
@@ -162,17 +170,23 @@ void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries) {
       byOrder.begin(), byOrder.end(),
       [](const JournalEntry* a, const JournalEntry* b) { return a->listOrder < b->listOrder; });
 
-  std::int64_t overdue = 0;
+  Delay overdue;
+  constexpr Delay kOverdueSpacing{1};
   bool anySimple = false;
   for (const JournalEntry* entry : byDue) {
-    std::int64_t left = DueUtcOf(*entry) - now.wall.utcMs;
-    if (left <= 0) left = overdue++;
+    Delay left = DueUtcOf(*entry) - now.utc;
+    if (left <= Delay{}) {
+      left = overdue;
+      overdue = overdue + kOverdueSpacing;
+    }
+    const TimerRun run =
+        TimerRun::DueAfter(entry->mode, left, LocalInstant{entry->targetLocalMs}, now.boot);
     if (entry->panel == JournalPanel::Standard) {
       if (m_standard[entry->index].running == 1) continue;
-      const Seconds remaining = WholeSecondsLeft(left, 0);
+      const Seconds remaining = WholeSeconds(left);
       const Seconds runLength = std::max(
           entry->mode == TimerMode::Duration ? entry->setting : entry->runLength, remaining);
-      BeginStandardRun(entry->index, runLength, left, entry->targetLocalMs, now);
+      BeginStandardRun(entry->index, runLength, run, now.boot);
       UpdateStandardProgress(entry->index);
       continue;
     }
@@ -183,11 +197,11 @@ void CTimerDlg::RestoreRuns(const std::vector<JournalEntry>& entries) {
     values.mode = entry->mode;
     values.title = entry->title;
     values.setting = entry->setting;
-    values.targetLocalMs = entry->targetLocalMs;
+    values.run = run;
     values.listOrder =
         m_simpleCount + static_cast<std::int32_t>(std::find(byOrder.begin(), byOrder.end(), entry) -
                                                   byOrder.begin());
-    ArmSlot(static_cast<int>(slot - m_simple.begin()), values, left, now);
+    ArmSlot(static_cast<int>(slot - m_simple.begin()), values, now.boot);
     anySimple = true;
   }
   if (!anySimple) return;
@@ -201,22 +215,25 @@ void CTimerDlg::WriteJournal(EndMark mark) {
   // While the list editor is open the simple timers are paused out of the slots; its end writes.
   // The last program's journal is not overwritten before the user has answered for it.
   if (!m_journal || m_listOpen || m_journalHeld) return;
-  const ClockNow now = ReadClocks();
-  const auto dueUtc = [&now](std::int64_t dueMs) { return now.wall.utcMs + (dueMs - now.bootMs); };
+  const ClockReading now = ReadClocks();
   Journal journal;
   journal.userQuit = mark == EndMark::UserQuit;
-  for (int index = 0; index < kStandardTimerCount; ++index) {
-    const StandardTimer& t = m_standard[index];
-    if (t.running != 1) continue;
-    journal.entries.push_back({JournalPanel::Standard, index, t.mode, t.title, t.setting,
-                               t.runLength, 0, dueUtc(t.dueMs), t.targetLocalMs});
-  }
-  for (int i = 0; i < kSimpleTimerCount; ++i) {
-    const SimpleTimer& s = m_simple[i];
-    if (s.active != 1) continue;
-    journal.entries.push_back({JournalPanel::Simple, i, s.mode, s.title, s.setting, 0, s.listOrder,
-                               dueUtc(s.dueMs), s.targetLocalMs});
-  }
+  ForEachRunning([&](const RunningTimer& running) {
+    JournalEntry entry;
+    if (running.kind == TimerKind::Standard) {
+      const StandardTimer& timer = m_standard[running.index];
+      entry = EntryOf(JournalPanel::Standard, timer);
+      entry.runLength = timer.runLength;
+    } else {
+      const SimpleTimer& slot = m_simple[running.index];
+      entry = EntryOf(JournalPanel::Simple, slot);
+      entry.listOrder = slot.listOrder;
+    }
+    entry.index = running.index;
+    entry.dueUtcMs = running.run.DueUtc(now).ms;
+    entry.targetLocalMs = running.run.Target().ms;
+    journal.entries.push_back(entry);
+  });
   if (const SaveResult saved = m_journal->Write(journal); !saved.ok()) {
     ReportJournalProblem(saved.reason);
   }

@@ -21,9 +21,7 @@ namespace tavrin::qt {
 enum class Ampersands { Mnemonic, Literal };
 QString StaticDisplayText(std::string_view text, Ampersands ampersands);
 
-inline bool HasStyle(const platform::ControlTemplate& control, std::uint32_t style) {
-  return (control.styles & style) != 0;
-}
+using platform::HasStyle;
 
 class ControlBuilder {
  public:

@@ -31,9 +31,7 @@ namespace {
 using platform::ControlKind;
 using platform::Notification;
 
-bool HasWindowStyle(const platform::DialogTemplate& tmpl, std::uint32_t style) {
-  return (tmpl.windowStyles & style) != 0;
-}
+using platform::HasWindowStyle;
 
 Ampersands AmpersandsOf(const platform::ControlTemplate& control) {
   return HasStyle(control, platform::kNoPrefix) ? Ampersands::Literal : Ampersands::Mnemonic;

@@ -13,9 +13,7 @@ namespace {
 using platform::ControlKind;
 using platform::Notification;
 
-bool Has(const platform::ControlTemplate& c, std::uint32_t style) {
-  return (c.styles & style) != 0;
-}
+using platform::HasStyle;
 
 bool AllDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -93,13 +91,13 @@ void SimWindow::Click(int id) {
 void SimWindow::Type(int id, std::string_view text) {
   RequireUsable(id, "Type");
   const Control& c = At(id);
-  if (c.tmpl->kind != ControlKind::Edit || Has(*c.tmpl, platform::kReadOnly)) {
+  if (c.tmpl->kind != ControlKind::Edit || HasStyle(*c.tmpl, platform::kReadOnly)) {
     throw SimScriptError("Type into " + Describe(template_, id) + ", which takes no typing");
   }
   focus_ = id;
   // The field refuses what the real one refuses: non-digits in a number field, characters code
   // page 932 cannot hold in a text field.
-  if (Has(*c.tmpl, platform::kDigitsOnly) ? !AllDigits(text) : !IsCp932Representable(text)) {
+  if (HasStyle(*c.tmpl, platform::kDigitsOnly) ? !AllDigits(text) : !IsCp932Representable(text)) {
     platform_.Record("Refused " + std::to_string(id) + " " + std::string(text));
     return;
   }
@@ -359,7 +357,7 @@ void SimWindow::EndModal(int result) {
 
 int SimWindow::DefaultButton() const {
   for (const Control& c : controls_) {
-    if (c.tmpl->kind == ControlKind::PushButton && Has(*c.tmpl, platform::kDefaultButton)) {
+    if (c.tmpl->kind == ControlKind::PushButton && HasStyle(*c.tmpl, platform::kDefaultButton)) {
       return c.tmpl->id;
     }
   }
@@ -368,7 +366,7 @@ int SimWindow::DefaultButton() const {
 
 int SimWindow::FirstTabStop() const {
   for (const Control& c : controls_) {
-    if (Has(*c.tmpl, platform::kTabStop) && c.enabled) return c.tmpl->id;
+    if (HasStyle(*c.tmpl, platform::kTabStop) && c.enabled) return c.tmpl->id;
   }
   return platform::kNoControlId;
 }
@@ -376,9 +374,9 @@ int SimWindow::FirstTabStop() const {
 void SimWindow::SelectRadio(std::size_t index) {
   // The group runs from the nearest group start at or before the button to the next one.
   std::size_t first = index;
-  while (first > 0 && !Has(*controls_[first].tmpl, platform::kGroup)) --first;
+  while (first > 0 && !HasStyle(*controls_[first].tmpl, platform::kGroup)) --first;
   for (std::size_t i = first; i < controls_.size(); ++i) {
-    if (i > first && Has(*controls_[i].tmpl, platform::kGroup)) break;
+    if (i > first && HasStyle(*controls_[i].tmpl, platform::kGroup)) break;
     if (controls_[i].tmpl->kind == ControlKind::RadioButton) controls_[i].check = 0;
   }
   controls_[index].check = platform::BST_CHECKED;

@@ -93,7 +93,9 @@ TEST(WholeSecondsLeftTest, RoundsDown) {
       {std::int64_t{kMin} * 1000 - 5000, kMin},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WholeSecondsLeft(5'000'000 + c.leftMs, 5'000'000), c.expected) << c.leftMs;
+    EXPECT_EQ(WholeSecondsLeft(BootInstant{5'000'000 + c.leftMs}, BootInstant{5'000'000}),
+              c.expected)
+        << c.leftMs;
   }
 }
 

@@ -86,13 +86,14 @@ TEST_F(DispatchTest, TheTickLowersEveryRunningTimerAndMovesItsDisplay) {
       SimpleTimer& s = State().Simple()[slot];
       s.active = 1;
       s.remaining = 100 + slot;
-      s.dueMs = sim.NowMs() + s.remaining * 1000;
+      s.run =
+          TimerRun::DueAfter(s.mode, Delay::OfSeconds(s.remaining), {}, BootInstant{sim.NowMs()});
     }
     StandardTimer& t = State().Standard()[2];
     t.running = 1;
     t.runLength = 50;
     t.remaining = 50;
-    t.dueMs = sim.NowMs() + 50'000;
+    t.run = TimerRun::DueAfter(t.mode, Delay{50'000}, {}, BootInstant{sim.NowMs()});
     sim.Advance(1000);
     EXPECT_EQ(State().Simple()[0].remaining, 99);
     EXPECT_EQ(State().Simple()[3].remaining, 102);

@@ -294,5 +294,66 @@ TEST_F(JournalTest, AnUnreadableJournalIsSetAsideWithAMessageAndTheStartGoesOn) 
   EXPECT_TRUE(fs::exists(folder / (name + ".unreadable")));
 }
 
+// A journal exactly as the program wrote it at 06:01:00, after the four starts of FirstRun and a
+// quit, before the running timers became one TimerRun each: it must still be read, bring every
+// timer back with its own due time, and be written again in the same bytes.
+TEST_F(JournalTest, AJournalWrittenBeforeTheRunModelIsReadAndWrittenAgainTheSame) {
+  constexpr char kWrittenEarlier[] =
+      "tavrin running timers 1\n"
+      "file @\n"
+      "quit 1\n"
+      "standard 0 222 600 600 1797714600000 0 8ecf95a8\n"
+      "standard 1 111 25200 3600 1797717600000 1797750000000 8b4e8fb0\n"
+      "simple 0 222 300 0 1797714300000 0 82a89283\n"
+      "simple 1 111 23400 1 1797715800000 1797748200000 89ef8b63\n"
+      "end 4\n";
+  const std::string timerDat = (cwd.Path() / "timer.dat").string();
+  std::string hexPath;
+  for (const unsigned char c : timerDat) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    hexPath += kDigits[c >> 4];
+    hexPath += kDigits[c & 0xF];
+  }
+  std::string earlier = kWrittenEarlier;
+  earlier.replace(earlier.find('@'), 1, hexPath);
+  fs::path journalPath;
+  {
+    std::optional<RunJournal> place = RunJournal::Open(timerDat, state.Path() / "tavrin");
+    ASSERT_TRUE(place);
+    journalPath = place->Path();
+  }
+  WriteFileBytes(journalPath, earlier);
+  sim.SetLocalTime(6, 3, 0);
+
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(),
+                  HasSubstr("前回の終了時に動いていたタイマーが4個あります。\n再開しますか？"));
+      EXPECT_THAT(box.Text(), HasSubstr("No.2 起床   時刻 7 ： 0 ： 0   12/20 07:00:00まで"));
+      box.Press(IDYES);
+    });
+    sim.Advance(5);  // the window is shown, the question asked and answered
+    EXPECT_EQ(sim.PendingSteps(), 0u);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(State().Standard()[0].remaining, 7 * 60);   // 煮物 at 06:10
+    EXPECT_EQ(State().Standard()[1].remaining, 57 * 60);  // 起床 at 07:00
+    EXPECT_EQ(State().Simple()[0].remaining, 2 * 60);     // お茶 at 06:05
+    EXPECT_EQ(State().Simple()[1].remaining, 27 * 60);    // 会議 at 06:30
+    EXPECT_THAT(ListOrders(), ElementsAre(0, 1));
+    EXPECT_EQ(State().DataFilePath(), timerDat);
+    // Written again as it runs now: the same bytes, but that this program has not quit.
+    std::string again = earlier;
+    again.replace(again.find("quit 1\n"), 7, "quit 0\n");
+    EXPECT_EQ(ReadFileBytes(journalPath), again);
+    sim.Advance(kHourMs);
+    ASSERT_EQ(alerts.size(), std::size(kTimers));
+    for (std::size_t i = 0; i < alerts.size(); ++i) {
+      EXPECT_EQ(alerts[i].text, kTimers[i].alert);
+      EXPECT_EQ(alerts[i].secondOfDay, kTimers[i].dueSecondOfDay);
+    }
+    w.PressEscape();
+  });
+}
+
 }  // namespace
 }  // namespace tavrin::test

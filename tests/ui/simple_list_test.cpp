@@ -292,7 +292,8 @@ TEST_F(SimpleListTest, ASlotPausedWithNothingLeftRunsOutAtOnceOnResume) {
     RunMain([&](SimWindow& w) {
       Start(w, {TimerMode::Duration, 0, 0, 10, "遅れ"});
       // Due now or before, but the slot's own timer has not fired yet.
-      State().Simple()[0].dueMs = sim.NowMs() + left * kSecondMs;
+      State().Simple()[0].run = TimerRun::DueAfter(TimerMode::Duration, Delay{left * kSecondMs}, {},
+                                                   BootInstant{sim.NowMs()});
       InEditor(w, [&](SimWindow& list) {
         const std::string shown = left == 0 ? " 0" : "-3";
         EXPECT_THAT(list.ListLines(listids::kTimerList),

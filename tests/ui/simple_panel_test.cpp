@@ -13,9 +13,8 @@ using namespace mainids;
 using SimplePanelTest = SimpleTest;
 
 TEST_F(SimplePanelTest, StartsWithZeroEntriesAndStartEnabledAfterAbsorbingTheFirstThreeChanges) {
-  g_entryChangeCount = 0;  // as in a fresh run of the program
   RunMain([&](SimWindow& w) {
-    EXPECT_EQ(g_entryChangeCount, 3);
+    EXPECT_EQ(State().EntryChangesSeen(), 3);
     EXPECT_THAT(Entries(w), ElementsAre("", "0", "0", "0"));
     EXPECT_EQ(State().EntryComplete(), 1);
     EXPECT_TRUE(w.IsEnabled(kStart));
@@ -25,7 +24,7 @@ TEST_F(SimplePanelTest, StartsWithZeroEntriesAndStartEnabledAfterAbsorbingTheFir
     // The next change is the user's, and it counts.
     w.Type(kEntryHours, "123");
     EXPECT_FALSE(w.IsEnabled(kStart));
-    EXPECT_EQ(g_entryChangeCount, 3);
+    EXPECT_EQ(State().EntryChangesSeen(), 3);
     w.PressEscape();
   });
 }
@@ -367,6 +366,38 @@ TEST_F(SimplePanelTest, StopEndsEveryTimerBeforeItsMessageAndLeavesTheStatusLine
     Start(w, {TimerMode::Duration, 0, 0, 30});
     EXPECT_THAT(ActiveSlots(), ElementsAre(0));
     EXPECT_THAT(ListOrders(), ElementsAre(0));
+    w.PressEscape();
+  });
+}
+
+// A simple timer started from outside the panel (a snooze, a command) takes the panel's own path:
+// its checks and messages, the first free slot, the journal, the status text and the time to the
+// next message, and leaves what the user is typing in the entries alone.
+TEST_F(SimplePanelTest, AStartFromOutsideGoesThroughThePanelsChecksAndLeavesTheEntries) {
+  sim.SetLocalTime(10, 0, 0);
+  RunMain([&](SimWindow& w) {
+    w.Type(kEntryMinutes, "12");
+    EXPECT_TRUE(State().Window().StartSimpleTimer(TimerMode::Duration, 300, Cp932Text()));
+    EXPECT_EQ(State().Simple()[0].active, 1);
+    EXPECT_EQ(State().Simple()[0].remaining, 300);
+    EXPECT_EQ(State().SimpleCount(), 1);
+    EXPECT_EQ(w.GetText(kStatusLine), texts::kStarted);
+    EXPECT_THAT(NextDisplay(w), ElementsAre("0", "5", "0"));
+    EXPECT_TRUE(SimpleCommandsEnabled(w));
+    EXPECT_EQ(w.GetText(kEntryMinutes), "12");
+
+    EXPECT_TRUE(State().Window().StartSimpleTimer(TimerMode::ClockTime, 10 * 3600 + 5,
+                                                  *Cp932Text::FromUtf8("会議")));
+    EXPECT_EQ(State().Simple()[1].remaining, 5);
+    EXPECT_EQ(State().Simple()[1].setting, 10 * 3600 + 5);
+    EXPECT_THAT(NextDisplay(w), ElementsAre("0", "0", "5"));
+
+    for (const Seconds refused : {0, -1, 86400}) {
+      SCOPED_TRACE(refused);
+      ExpectBox(texts::kBeyondOneDay);
+      EXPECT_FALSE(State().Window().StartSimpleTimer(TimerMode::Duration, refused, Cp932Text()));
+      EXPECT_EQ(State().SimpleCount(), 2);
+    }
     w.PressEscape();
   });
 }

@@ -196,8 +196,8 @@ class SoakTest : public UiTest {
   // second ago.
   void CheckRemaining(const std::string& title, std::int32_t remaining) {
     const std::int64_t left = pending.at(title).dueMs - sim.NowMs();
-    EXPECT_GE(remaining, WholeSecondsLeft(left, 0)) << title;
-    EXPECT_LE(remaining, WholeSecondsLeft(left + kSecond - 1, 0)) << title;
+    EXPECT_GE(remaining, WholeSeconds(Delay{left})) << title;
+    EXPECT_LE(remaining, WholeSeconds(Delay{left + kSecond - 1})) << title;
   }
 
   void CheckInvariants(SimWindow& w) {

@@ -19,7 +19,7 @@ namespace tavrin {
 class CStandardEditDlgTestAccess {
  public:
   explicit CStandardEditDlgTestAccess(CStandardEditDlg& dialog) : d_(dialog) {}
-  int ChangeCount() const { return d_.m_changeCount; }
+  int ChangeCount() const { return d_.m_changes.Seen(); }
   Flag FieldsComplete() const { return d_.m_fieldsComplete; }
 
  private:

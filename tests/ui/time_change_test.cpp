@@ -82,8 +82,8 @@ TEST_F(ClockTest, AStallOrASuspendLosesNoTimeInTheCountsAndThePauseKeepsTheExpir
     EXPECT_THAT(seen, ElementsAre(Seen{SimpleAlert(TimerMode::Duration, "お茶", 0, 2, 0),
                                        started + 3 * kHourMs + 53 * kSecondMs}));
     const std::int64_t left = started + 4 * kHourMs - sim.NowMs();
-    EXPECT_EQ(State().Standard()[0].remaining, WholeSecondsLeft(left, 0));
-    EXPECT_EQ(w.ProgressPos(MainRow(0).bar), 4 * 3600 - WholeSecondsLeft(left, 0));
+    EXPECT_EQ(State().Standard()[0].remaining, WholeSeconds(Delay{left}));
+    EXPECT_EQ(w.ProgressPos(MainRow(0).bar), 4 * 3600 - WholeSeconds(Delay{left}));
     EXPECT_EQ(w.ProgressRange(MainRow(0).bar), std::make_pair(0, 4 * 3600));
 
     // A simple timer started now and paused and resumed at once keeps its expiry exactly.
@@ -173,8 +173,8 @@ TEST_P(ClockMoveTest, ATimeOfDayRunsOutWhenTheLocalClockReachesItAndALengthStays
 
     if (c.leftMs > 0) {
       // The count, the bar and the display show the new distance before the next tick.
-      const std::int32_t left = WholeSecondsLeft(c.leftMs, 0);
-      const std::int32_t laundryLeft = WholeSecondsLeft(started + 2 * kHourMs - sim.NowMs(), 0);
+      const std::int32_t left = WholeSeconds(Delay{c.leftMs});
+      const std::int32_t laundryLeft = WholeSeconds(Delay{started + 2 * kHourMs - sim.NowMs()});
       EXPECT_EQ(State().Standard()[0].remaining, left);
       EXPECT_EQ(State().Simple()[0].remaining, left);
       const std::int32_t runLength = std::max(3600, left);

@@ -38,6 +38,8 @@ class CTimerDlgTestAccess {
   Flag& Modified() { return d_.m_modified; }
   std::string& DataFilePath() { return d_.m_dataFilePath; }
   LoadResult& DataFileLoad() { return d_.m_dataFileLoad; }
+  int EntryChangesSeen() const { return d_.m_entryChanges.Seen(); }
+  CTimerDlg& Window() { return d_; }
 
  private:
   CTimerDlg& d_;
@@ -125,7 +127,6 @@ class UiTest : public ::testing::Test {
 
   UiTest() {
     InstallPlatform(&sim);
-    g_entryChangeCount = 0;  // each test is a fresh run of the program
     // The journal of running timers goes to the test's folder, never the user's.
     setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
   }

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The words and numbers every display of a timer is built from: the mode word (時刻 or 時間) and
+// seconds as "h ： m ： s".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/timer_mode.h"
+
+namespace tavrin {
+
+// "時刻" or "時間"; a mode outside the two values reads as a time of day, as in the alert.
+std::string_view ModeWord(TimerMode mode);
+
+// SplitSeconds(seconds) as "h ： m ： s" in plain decimal, each number right-aligned in at least
+// width places.
+std::string HoursMinutesSecondsText(std::int32_t seconds, int width = 0);
+
+}  // namespace tavrin
