@@ -12,14 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/time_arithmetic.h"
-#include "core/timer_mode.h"
+#include "core/timer.h"
 
 namespace tavrin::platform {
 
 class Window;
-
-enum class TimerKind { Standard, Simple };
 
 // One running timer as a script sees it.
 struct RunningTimer {

@@ -114,8 +114,11 @@ bool CTimerDlg::LoadTimerData() {
 
 void CTimerDlg::AfterShown() {
   KillTimer(kAfterShownTimer);
+  // A second start brings the window up from now on; its commands wait for the steps below.
+  CurrentRemoteControl().Serve(nullptr, GetWindow());
   TellUnreadableTimerFile();
   OfferLastRun();
+  CurrentRemoteControl().Serve(&m_remote, GetWindow());
 }
 
 // The program goes on with the defaults; the save asks before it replaces that file.

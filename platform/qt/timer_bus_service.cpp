@@ -14,8 +14,8 @@ namespace {
 using platform::CommandOutcome;
 using platform::RemoteCommands;
 
-QString KindText(platform::TimerKind kind) {
-  return QString::fromLatin1(kind == platform::TimerKind::Standard ? kStandardKind : kSimpleKind);
+QString KindText(TimerKind kind) {
+  return QString::fromLatin1(kind == TimerKind::Standard ? kStandardKind : kSimpleKind);
 }
 
 QString ModeText(TimerMode mode) {
@@ -85,7 +85,7 @@ void TimerBusService::Serve(RemoteCommands* commands, platform::Window* window) 
   for (const auto& [call, work] : waiting) Answer(call, work);
 }
 
-void TimerBusService::Announce(platform::TimerNews news, platform::TimerKind kind, int number,
+void TimerBusService::Announce(platform::TimerNews news, TimerKind kind, int number,
                                std::string_view title) {
   const QString kindText = KindText(kind);
   const QString titleText = ToQString(title);

@@ -40,7 +40,7 @@ class TimerBusService : public QObject, protected QDBusContext, public platform:
   Claim ClaimName(const QString& busName);
 
   void Serve(platform::RemoteCommands* commands, platform::Window* window) override;
-  void Announce(platform::TimerNews news, platform::TimerKind kind, int number,
+  void Announce(platform::TimerNews news, TimerKind kind, int number,
                 std::string_view title) override;
 
  public slots:

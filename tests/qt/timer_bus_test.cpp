@@ -33,7 +33,6 @@ namespace {
 
 using platform::CommandOutcome;
 using platform::RunningTimer;
-using platform::TimerKind;
 
 // The window's commands, recording what reached them and answering as told.
 class FakeCommands final : public platform::RemoteCommands {
