@@ -146,5 +146,43 @@ TEST_F(OneProgramTest, TwoStartsAtOnceLeaveOneProgram) {
   EXPECT_EQ(ended.WaitForExit(milliseconds(0)), 0);
 }
 
+TEST_F(OneProgramTest, ACommandThatStartsATimerStartsTheProgramFirst) {
+  const Outcome add = SecondStart(root_ / "a", {"--add", "5m", "--title", "tea"});
+  ASSERT_EQ(add.exitStatus, 0) << add.err;
+  EXPECT_EQ(add.out + add.err, "");
+  const Outcome list = SecondStart(root_ / "a", {"--list"});
+  EXPECT_EQ(list.exitStatus, 0) << list.err;
+  EXPECT_EQ(list.out.rfind("simple\t\ttea\t時間\t", 0), 0u) << list.out;
+  EXPECT_EQ(SecondStart(root_ / "a").exitStatus, 0) << "the started program owns the name";
+  // The program is on its own: the command's end and its pipes did not end it.
+  std::this_thread::sleep_for(seconds(1));
+  EXPECT_EQ(SecondStart(root_ / "a", {"--list"}).out.rfind("simple\t\ttea\t", 0), 0u);
+}
+
+TEST_F(OneProgramTest, CommandsThatStartNothingLeaveAFolderWithoutAProgramAlone) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"--list"}, {"--stop", "1"}, {"--stop-all"}, {"--user-data", "--list"}}) {
+    const Outcome outcome = SecondStart(root_ / "a", arguments);
+    EXPECT_EQ(outcome.exitStatus, 0) << arguments.front() << outcome.err;
+    EXPECT_EQ(outcome.out + outcome.err, "") << arguments.front();
+  }
+  EXPECT_TRUE(fs::is_empty(root_ / "a"));
+  EXPECT_TRUE(fs::is_empty(root_ / "data"));
+  EXPECT_TRUE(fs::is_empty(root_ / "state"));
+}
+
+TEST_F(OneProgramTest, ARefusalIsSaidOnTheCommandLineWithThePanelsMessage) {
+  StartAndWait(root_ / "a");
+  const Outcome start = SecondStart(root_ / "a", {"--start", "1"});
+  EXPECT_EQ(start.exitStatus, 1);
+  EXPECT_EQ(start.err, "タイマー情報が入力されておりません。\n");
+  const Outcome add = SecondStart(root_ / "a", {"--add", "0:99:00"});
+  EXPECT_EQ(add.exitStatus, 1);
+  EXPECT_EQ(add.err,
+            "入力された値がおかしいです。\n1つの入力欄が23時間、59分、59秒を超えている可能性があり"
+            "ます。\n");
+  EXPECT_EQ(SecondStart(root_ / "a", {"--list"}).out, "");
+}
+
 }  // namespace
 }  // namespace tavrin::app::test
