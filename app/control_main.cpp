@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QTranslator>
 #include <cstdio>
 #include <string>
@@ -35,8 +34,7 @@ bool HandedOver(tavrin::app::TimerFolder folder) {
   if (!bus.isConnected()) return false;
   const auto path = tavrin::app::TimerFolderPath(folder, false);
   const auto busName = path ? tavrin::app::InstanceBusName(*path) : std::nullopt;
-  return busName && bus.interface()->isServiceRegistered(*busName).value() &&
-         tavrin::app::HandOver(bus, *busName);
+  return busName && tavrin::app::HandOver(bus, *busName);
 }
 
 }  // namespace
@@ -44,9 +42,12 @@ bool HandedOver(tavrin::app::TimerFolder folder) {
 int main(int argc, char** argv) {
   QCoreApplication core(argc, argv);
   QCoreApplication::setApplicationVersion(QString::fromLatin1(tavrin::resources::kVersion));
+  tavrin::app::Launch launch = tavrin::app::ParseCommandLine(QCoreApplication::arguments());
+  // Qt's own words in the help and the errors come in Japanese; a command needs none of them.
   QTranslator translator;
-  tavrin::qt::InstallQtTranslation(translator);
-  const tavrin::app::Launch launch = tavrin::app::ParseCommandLine(QCoreApplication::arguments());
+  if (!launch.run && tavrin::qt::InstallQtTranslation(translator)) {
+    launch = tavrin::app::ParseCommandLine(QCoreApplication::arguments());
+  }
   tavrin::app::PrintLaunchTexts(launch);
   if (!launch.run) return launch.exitStatus;
 

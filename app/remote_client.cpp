@@ -52,7 +52,13 @@ QDBusMessage Call(const QString& busName, const char* method, const QVariantList
       busName, QString::fromLatin1(qt::kBusObjectPath), QString::fromLatin1(qt::kBusInterface),
       QString::fromLatin1(method));
   call.setArguments(arguments);
+  call.setAutoStartService(false);  // the program is started here, never by the bus
   return call;
+}
+
+bool NoProgram(const QDBusMessage& reply) {
+  return reply.type() == QDBusMessage::ErrorMessage &&
+         reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown");
 }
 
 QDBusMessage CommandCall(const QString& busName, const TimerCommand& command) {
@@ -161,16 +167,18 @@ int RunTimerCommand(const Launch& launch, const char* window, char** argv) {
   const auto folder = TimerFolderPath(launch.folder, starts);
   const auto busName = folder ? InstanceBusName(*folder) : std::nullopt;
   if (!busName) return starts ? Fail(QString::fromUtf8(kUserDataFolderFailedMessage)) : 0;
-  if (!bus.interface()->isServiceRegistered(*busName).value()) {
+  const QDBusMessage call = CommandCall(*busName, command);
+  QDBusMessage reply = bus.call(call, QDBus::Block, kCommandTimeoutMs);
+  if (NoProgram(reply)) {
     // Nothing runs on this timer.dat: nothing to stop or list.
     if (!starts) return 0;
     const pid_t program = StartWindowProgram(window, argv);
     if (program < 0 || !WaitForName(bus, *busName, program)) {
       return Fail(QString::fromUtf8(kNotStartedText));
     }
+    reply = bus.call(call, QDBus::Block, kCommandTimeoutMs);
   }
-  return Answer(bus.call(CommandCall(*busName, command), QDBus::Block, kCommandTimeoutMs),
-                command.kind);
+  return Answer(reply, command.kind);
 }
 
 }  // namespace tavrin::app

@@ -5,7 +5,9 @@
 # timer into its slot and updated its controls when the reply comes), and a second start of the
 # program to its end (the first window has been raised when it ends). Each is run RUNS times
 # (default 20); the median and the slowest are printed, with the program's own start-up to its
-# window for comparison. Prints figures; not a test.
+# window for comparison. The journal of running timers goes to a scratch folder unless
+# XDG_STATE_HOME names one (/dev/shm leaves its durable save's disk sync out of the figures).
+# Prints figures; not a test.
 #   xvfb-run -a bench/remote_costs.sh [TAVRIN_BINARY] [RUNS]
 set -euo pipefail
 bin=$(realpath "${1:-build/release/app/tavrin}")
@@ -25,7 +27,7 @@ info=$(dbus-daemon --config-file="$(dirname "$0")/../tests/session-bus.conf" --f
   --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
 bus=$(sed -n 2p <<<"$info")
-export XDG_STATE_HOME="$work/state"
+export XDG_STATE_HOME=${XDG_STATE_HOME:-$work/state}
 mkdir -p "$work/folder"
 cd "$work/folder"
 
@@ -52,5 +54,5 @@ median_and_max() {
 }
 
 echo "tavrin --add 5m against the running program: $(median_and_max "$bin" --add 5m)"
-"$bin" --list | head -n 3
+"$bin" --list | sed -n 1,3p
 echo "second start to the first window raised: $(median_and_max "$bin")"
