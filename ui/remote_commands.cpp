@@ -32,6 +32,35 @@ void AnnounceTimer(platform::TimerNews news, TimerKind kind, int index, const Cp
   platform::CurrentRemoteControl().Announce(news, kind, NumberOf(kind, index), title.ToUtf8());
 }
 
+void RemoteTimerCommands::ShowWindow() {
+  platform::CurrentRemoteControl().Serve(nullptr, window_.GetWindow());
+}
+
+void RemoteTimerCommands::Open() {
+  open_ = true;
+  Serve();
+}
+
+void RemoteTimerCommands::Close() {
+  open_ = false;
+  platform::CurrentRemoteControl().Serve(nullptr, nullptr);
+}
+
+void RemoteTimerCommands::Serve() {
+  platform::CurrentRemoteControl().Serve(open_ && holds_ == 0 ? this : nullptr,
+                                         window_.GetWindow());
+}
+
+RemoteTimerCommands::Hold::Hold(RemoteTimerCommands& commands) : commands_(commands) {
+  ++commands_.holds_;
+  commands_.Serve();
+}
+
+RemoteTimerCommands::Hold::~Hold() {
+  --commands_.holds_;
+  if (commands_.open_) commands_.Serve();
+}
+
 CommandOutcome RemoteTimerCommands::AddSimpleTimer(std::optional<TimerMode> mode,
                                                    const HoursMinutesSeconds& entered,
                                                    std::string_view title) {

@@ -197,6 +197,7 @@ void CTimerDlg::OnSimpleTimerExpired(unsigned timerId) {
 }
 
 void CTimerDlg::OnEditPause() {
+  const RemoteTimerCommands::Hold commandsWait(m_remote);  // the list works on copies
   CSimpleListDlg dialog;
   dialog.m_count = m_simpleCount;
 

@@ -115,10 +115,10 @@ bool CTimerDlg::LoadTimerData() {
 void CTimerDlg::AfterShown() {
   KillTimer(kAfterShownTimer);
   // A second start brings the window up from now on; its commands wait for the steps below.
-  CurrentRemoteControl().Serve(nullptr, GetWindow());
+  m_remote.ShowWindow();
   TellUnreadableTimerFile();
   OfferLastRun();
-  CurrentRemoteControl().Serve(&m_remote, GetWindow());
+  m_remote.Open();
 }
 
 // The program goes on with the defaults; the save asks before it replaces that file.

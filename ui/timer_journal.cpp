@@ -248,7 +248,7 @@ void CTimerDlg::ReportJournalProblem(const std::string& what) {
 
 // The quit path: the window is ending by the user's choice, so the journal says so.
 void CTimerDlg::OnEndDialog(int) {
-  CurrentRemoteControl().Serve(nullptr, nullptr);  // commands from outside find no window now
+  m_remote.Close();  // commands from outside find no window now
   WriteJournal(EndMark::UserQuit);
 }
 

@@ -244,12 +244,35 @@ TEST_F(RemoteCommandsTest, ListsTheRunningTimersStandardFirstThenSimpleInStartOr
 
 TEST_F(RemoteCommandsTest, TheWindowServesOnceStartedAndNoLongerWhenItEnds) {
   RunMain([&](SimWindow& w) {
+    EXPECT_EQ(remote.commands, nullptr) << "the start-up steps come first";
     sim.Advance(0);
     EXPECT_NE(remote.commands, nullptr);
     EXPECT_EQ(remote.servedWindow, &w);
     w.PressEscape();
   });
   EXPECT_EQ(remote.commands, nullptr);
+  EXPECT_EQ(remote.servedWindow, nullptr);
+}
+
+// An editor works on copies of the timers and puts them back when it closes: a command carried
+// out meanwhile would be lost or undone, so commands wait until it has closed.
+TEST_F(RemoteCommandsTest, CommandsWaitWhileAnEditorIsOpen) {
+  RunMain([&](SimWindow& w) {
+    ASSERT_EQ(Commands().AddSimpleTimer(TimerMode::Duration, {0, 5, 0}, "tea"), std::nullopt);
+    for (const int editor : {kEditPause, kEditStandard}) {
+      SCOPED_TRACE(editor);
+      sim.ExpectModal([&](SimModal& dialog) {
+        EXPECT_EQ(remote.commands, nullptr);
+        EXPECT_EQ(remote.servedWindow, &w) << "a second start still brings the window up";
+        dialog.Window().PressEscape();
+      });
+      w.Click(editor);
+      EXPECT_NE(remote.commands, nullptr);
+    }
+    AcceptBoxes(1);
+    w.Click(kStop);
+    w.PressEscape();
+  });
 }
 
 }  // namespace
