@@ -22,6 +22,7 @@
 #include "platform/app.h"
 #include "platform/icon_resources.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/timer_bus.h"
 #include "platform/qt/timer_bus_service.h"
 #include "platform/remote_control.h"
 #include "resources/icons.h"
@@ -86,6 +87,7 @@ TimerBusService::Claim ClaimTimerFile(TimerBusService& service) {
 }
 
 int RunWindow() {
+  tavrin::qt::RegisterBusTypes();  // before the connection's own thread starts
   TimerBusService service(QDBusConnection::sessionBus());
   const TimerBusService::Claim claim = ClaimTimerFile(service);
   if (claim == TimerBusService::Claim::HeldElsewhere) return 0;

@@ -56,9 +56,12 @@ QDBusMessage Call(const QString& busName, const char* method, const QVariantList
   return call;
 }
 
+// No program owns the name (the bus says so in either way, by whether it would start one).
 bool NoProgram(const QDBusMessage& reply) {
+  const QString error = reply.errorName();
   return reply.type() == QDBusMessage::ErrorMessage &&
-         reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown");
+         (error == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+          error == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"));
 }
 
 QDBusMessage CommandCall(const QString& busName, const TimerCommand& command) {
@@ -160,9 +163,9 @@ bool HandOver(QDBusConnection& bus, const QString& busName) {
 
 int RunTimerCommand(const Launch& launch, const char* window, char** argv) {
   const TimerCommand& command = *launch.command;
+  qt::RegisterBusTypes();  // before the connection's own thread starts
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return Fail(QString::fromUtf8(kNoBusText));
-  qt::RegisterBusTypes();
   const bool starts = StartsSomething(command.kind);
   const auto folder = TimerFolderPath(launch.folder, starts);
   const auto busName = folder ? InstanceBusName(*folder) : std::nullopt;

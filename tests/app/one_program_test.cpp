@@ -79,13 +79,22 @@ class OneProgramTest : public ::testing::Test {
     return *programs_.back();
   }
 
-  // The program has taken its name once it has written the default timer.dat into its folder.
+  // The program has taken its name once it has written the default timer.dat into its folder,
+  // and it is done with its files once it holds its place among the journals.
   void StartAndWait(const fs::path& folder, std::vector<std::string> arguments = {},
                     const fs::path& fileFolder = {}) {
     BackgroundProgram& program = Start(folder, std::move(arguments));
     const fs::path file = (fileFolder.empty() ? folder : fileFolder) / "timer.dat";
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(file); }, seconds(20)));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(file) && HoldsAJournalPlace(); }, seconds(20)));
     ASSERT_TRUE(program.Running());
+  }
+
+  bool HoldsAJournalPlace() const {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root_ / "state" / "tavrin", ec)) {
+      if (entry.path().extension() == ".lock") return true;
+    }
+    return false;
   }
 
   Outcome SecondStart(const fs::path& folder, std::vector<std::string> arguments = {}) {
