@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr char kNotStartedText[] = "Tavrin を起動できませんでした: %s\n";
-
 // The window program, where the build and the installation put it beside this one.
 std::string WindowProgram() {
   return (QCoreApplication::applicationDirPath() + QStringLiteral("/" TAVRIN_WINDOW_PROGRAM))
@@ -55,6 +53,6 @@ int main(int argc, char** argv) {
   if (launch.command) return tavrin::app::RunTimerCommand(launch, window.c_str(), argv);
   if (HandedOver(launch.folder)) return 0;
   ::execv(window.c_str(), argv);
-  std::fprintf(stderr, kNotStartedText, window.c_str());
+  std::fprintf(stderr, "%s %s\n", tavrin::app::kNotStartedText, window.c_str());
   return 1;
 }

@@ -23,7 +23,6 @@ namespace {
 using Kind = TimerCommand::Kind;
 
 constexpr char kNoBusText[] = "セッションバスに接続できないため、動いている Tavrin に届きません。";
-constexpr char kNotStartedText[] = "Tavrin を起動できませんでした。";
 constexpr char kEndedText[] = "Tavrin が終了したため、実行できませんでした。";
 constexpr char kNoAnswerText[] = "Tavrin が応答しないため、実行できませんでした。";
 constexpr int kFailed = 1;

@@ -11,6 +11,9 @@
 
 namespace tavrin::app {
 
+// Said when the window program could not be started.
+inline constexpr char kNotStartedText[] = "Tavrin を起動できませんでした。";
+
 // Asks the program that owns busName to come to the front with what the launcher gave this
 // start; false when no program answered (none owns the name, or it ended meanwhile).
 bool HandOver(QDBusConnection& bus, const QString& busName);
