@@ -20,6 +20,8 @@ inline constexpr int kStatusTimer = 1002;
 // One-shot, delay 0: armed at the end of the main window's start-up, it fires at the first turn of
 // the window's loop, once the window is on screen, for what start-up tells or asks the user.
 inline constexpr int kAfterShownTimer = 1003;
+// One-shot, delay 0: what changed in one turn of the loop goes to the journal once, at the next.
+inline constexpr int kJournalTimer = 1004;
 
 inline constexpr std::int64_t kTickPeriodMs = 1000;
 inline constexpr std::int64_t kFlashPeriodMs = 250;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/cp932.h"
@@ -12,6 +13,10 @@
 #include "core/timer_run.h"
 
 namespace tavrin {
+
+// The longest title, in code page 932 bytes, that the title fields take and the journal of running
+// timers keeps; a title line of timer.dat holds less.
+inline constexpr std::size_t kLongestTitleBytes = 256;
 
 using Seconds = std::int32_t;  // every time and length; a time of day counts from local midnight
 using Flag = std::int32_t;     // holds 0 or 1 and is tested against 1

@@ -1,46 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/fingerprint.h"
 
-#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "storage/whole_file.h"
+#include <array>
+#include <cerrno>
 
 namespace tavrin {
 namespace {
 
 constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325ULL;
 constexpr std::uint64_t kPrime = 0x100000001b3ULL;
-
-class Digest {
- public:
-  void Add(std::string_view bytes) {
-    for (const char c : bytes) {
-      hash_ = (hash_ ^ static_cast<unsigned char>(c)) * kPrime;
-    }
-    size_ += bytes.size();
+std::uint64_t HashOf(std::string_view bytes) {
+  std::uint64_t hash = kOffsetBasis;
+  for (const char c : bytes.substr(0, kFingerprintBytes)) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
   }
-  Fingerprint Result() const { return {size_, hash_}; }
-
- private:
-  std::uint64_t size_ = 0;
-  std::uint64_t hash_ = kOffsetBasis;
-};
+  return hash;
+}
 
 }  // namespace
 
-Fingerprint FingerprintOf(std::string_view bytes) {
-  Digest digest;
-  digest.Add(bytes);
-  return digest.Result();
-}
+Fingerprint FingerprintOf(std::string_view bytes) { return {bytes.size(), HashOf(bytes)}; }
 
 std::optional<Fingerprint> FingerprintOfFile(int fd) {
-  Digest digest;
-  if (const int error = ReadFromStart(fd, [&digest](std::string_view c) { digest.Add(c); })) {
-    errno = error;
-    return std::nullopt;
+  std::array<char, kFingerprintBytes> head;
+  std::size_t have = 0;
+  while (have < head.size()) {
+    const ssize_t got =
+        ::pread(fd, head.data() + have, head.size() - have, static_cast<off_t>(have));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
   }
-  return digest.Result();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  // A file that is not a plain one has no size of its own: what was read is all there is.
+  const std::uint64_t size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size)
+                                                 : static_cast<std::uint64_t>(have);
+  return Fingerprint{size, HashOf(std::string_view(head.data(), have))};
 }
 
 }  // namespace tavrin

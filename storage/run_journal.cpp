@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "core/time_arithmetic.h"
 #include "storage/fingerprint.h"
 #include "storage/private_folder.h"
+#include "storage/system_calls.h"
 #include "storage/system_reason.h"
 #include "storage/texts.h"
 
@@ -26,25 +29,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kHeader[] = "tavrin running timers 1";
+constexpr char kHeader[] = "tavrin running timers 2";
+// Written before boot instants were kept: no boot line, one field less per timer.
+constexpr char kFirstHeader[] = "tavrin running timers 1";
 constexpr std::string_view kFileKey = "file";
 constexpr std::string_view kQuitKey = "quit";
+constexpr std::string_view kBootKey = "boot";
 constexpr std::string_view kStandardKey = "standard";
 constexpr std::string_view kSimpleKey = "simple";
 constexpr std::string_view kEndKey = "end";
 constexpr std::string_view kEmptyField = "-";
 constexpr char kSetAsideSuffix[] = ".unreadable";
-constexpr mode_t kFolderMode = 0700;
-constexpr mode_t kLockMode = 0600;
+constexpr char kNewSuffix[] = ".new";
+constexpr char kBootIdFile[] = "/proc/sys/kernel/random/boot_id";
+constexpr std::size_t kLongestBootId = 64;
+constexpr mode_t kJournalMode = 0600;
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 // Two programs on one timer.dat are rare; a few dozen places are more than enough.
 constexpr int kMaxPlaces = 32;
 constexpr int kMaxSetAsideNames = 100;
-// Fifty-five timers with long titles stay far below this; anything larger is not ours.
-constexpr off_t kMaxJournalBytes = 8 << 20;
+// Fifty-five timers with the longest titles stay far below this; anything larger is not ours.
+constexpr off_t kMaxJournalBytes = 64 << 10;
 // Instants and targets beyond some thirty thousand years either side of 1970 are not ours; within
 // it every difference of two of them, and every delay made from one, fits in 64 bits.
 constexpr std::int64_t kMaxInstantMs = std::int64_t{1} << 50;
+// No timer runs longer than a day; a journal written before now is due no later than a day from
+// now, and a 時刻 target is a local time, which lies within a day of UTC: a day more for both.
 constexpr std::int32_t kMaxRunLength = kSecondsPerDay;
+constexpr std::int32_t kLastSecondOfDay = kSecondsPerDay - 1;
+constexpr std::int64_t kFurthestDueMs = 2 * kMsPerDay;
 
 std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -112,28 +125,54 @@ bool ParseMode(std::string_view text, TimerMode& mode) {
   return true;
 }
 
-// "standard|simple index mode setting runLength|listOrder dueUtcMs targetLocalMs title".
-std::optional<JournalEntry> ParseEntry(const std::vector<std::string_view>& f) {
-  if (f.size() != 8) return std::nullopt;
+// Which version of the format the header names; nullopt for any other first line.
+std::optional<int> FormatVersion(std::string_view header) {
+  if (header == kHeader) return 2;
+  if (header == kFirstHeader) return 1;
+  return std::nullopt;
+}
+
+bool WithinInstants(std::int64_t ms) { return ms >= -kMaxInstantMs && ms <= kMaxInstantMs; }
+
+// What the panels let a timer be: a setting of a day at most, a standard row's run no longer than a
+// day, a due instant no further ahead than a run started before now could be.
+bool AsThePanelsMakeIt(const JournalEntry& e, std::int64_t nowUtcMs) {
+  if (e.setting < 0 || e.setting > kLastSecondOfDay) return false;
+  if (e.runLength < 0 || e.runLength > kMaxRunLength) return false;
+  if (e.title.Bytes().size() > kLongestJournalTitleBytes) return false;
+  if (!WithinInstants(e.dueUtcMs) || !WithinInstants(e.targetLocalMs)) return false;
+  if (e.dueBootMs < 0 || e.dueBootMs > kMaxInstantMs) return false;
+  const std::int64_t furthest = std::min(nowUtcMs, kMaxInstantMs - kFurthestDueMs) + kFurthestDueMs;
+  return e.dueUtcMs <= furthest && e.targetLocalMs <= furthest;
+}
+
+// "standard|simple index mode setting runLength|listOrder dueUtcMs targetLocalMs [dueBootMs]
+// title", dueBootMs from version 2 on.
+std::optional<JournalEntry> ParseEntry(const std::vector<std::string_view>& f, int version) {
+  const std::size_t fieldCount = version >= 2 ? 9 : 8;
+  if (f.size() != fieldCount) return std::nullopt;
   JournalEntry e;
   e.panel = f[0] == kStandardKey ? JournalPanel::Standard : JournalPanel::Simple;
   const int count = e.panel == JournalPanel::Standard ? kStandardTimerCount : kSimpleTimerCount;
   std::int32_t fourth = 0;
   if (!ParseNumber(f[1], e.index) || e.index < 0 || e.index >= count || !ParseMode(f[2], e.mode) ||
       !ParseNumber(f[3], e.setting) || !ParseNumber(f[4], fourth) ||
-      !ParseNumber(f[5], e.dueUtcMs) || !ParseNumber(f[6], e.targetLocalMs)) {
+      !ParseNumber(f[5], e.dueUtcMs) || !ParseNumber(f[6], e.targetLocalMs) ||
+      (version >= 2 && !ParseNumber(f[7], e.dueBootMs))) {
     return std::nullopt;
   }
-  const auto instant = [](std::int64_t ms) { return ms >= -kMaxInstantMs && ms <= kMaxInstantMs; };
-  if (!instant(e.dueUtcMs) || !instant(e.targetLocalMs)) return std::nullopt;
-  if (e.panel == JournalPanel::Standard && (fourth < 0 || fourth > kMaxRunLength)) {
-    return std::nullopt;
-  }
+  if (fourth < 0) return std::nullopt;
   (e.panel == JournalPanel::Standard ? e.runLength : e.listOrder) = fourth;
-  std::optional<std::string> title = FromHex(f[7]);
-  if (!title) return std::nullopt;
+  std::optional<std::string> title = FromHex(f.back());
+  if (!title || title->size() > kLongestJournalTitleBytes) return std::nullopt;
   e.title = Cp932Text::FromBytes(std::move(*title));
   return e;
+}
+
+// A boot id as the system writes it: hex digits and dashes, short.
+bool PlausibleBootId(std::string_view id) {
+  return !id.empty() && id.size() <= kLongestBootId &&
+         id.find_first_not_of("0123456789abcdef-") == std::string_view::npos;
 }
 
 // Each timer once, and the simple slots' places in the start order exactly 0 to n - 1.
@@ -148,33 +187,96 @@ bool Consistent(const std::vector<JournalEntry>& entries) {
   return orders.empty() || (*orders.begin() == 0 && *orders.rbegin() == n - 1);
 }
 
-bool NoFileThere(const fs::path& path) {
+bool NameIsFree(int folder, const std::string& name) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+  return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
+bool OwnedByUser(const struct stat& st) { return st.st_uid == ::geteuid(); }
+
 // Renames a journal that cannot be read out of the way, to the first free name beside it.
-std::string SetAside(const fs::path& path) {
+std::string SetAside(int folder, const fs::path& folderPath, const std::string& name) {
   for (int n = 0; n < kMaxSetAsideNames; ++n) {
-    fs::path aside = path;
-    aside += kSetAsideSuffix;
+    std::string aside = name + kSetAsideSuffix;
     if (n > 0) aside += "." + std::to_string(n);
-    if (!NoFileThere(aside)) continue;
-    return ::rename(path.c_str(), aside.c_str()) == 0 ? aside.string() : std::string();
+    if (!NameIsFree(folder, aside)) continue;
+    return ::renameat(folder, name.c_str(), folder, aside.c_str()) == 0
+               ? (folderPath / aside).string()
+               : std::string();
   }
   return {};
 }
 
-// The folder, made only its owner's; false with the reason when it cannot be.
-bool PrepareFolder(const fs::path& folder, std::string& reason) {
-  if (!MakePrivateFolder(folder, &reason)) return false;
-  // A folder of ours that others may open is closed to them again.
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & 07777) != kFolderMode &&
-      st.st_uid == ::geteuid()) {
-    ::chmod(folder.c_str(), kFolderMode);
+// Some filesystems cannot sync a folder; what was renamed or removed is done on them all the same.
+int SyncFolder(int folder) {
+  if (Sys().Fsync(folder) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
+  return 0;
+}
+
+SaveResult Failure(const fs::path& path, int error) {
+  return {SaveOutcome::Failed, PathReason(path, error)};
+}
+
+SaveResult Synced(int folder, const fs::path& folderPath) {
+  if (const int error = SyncFolder(folder)) {
+    return {SaveOutcome::WrittenUnsynced, PathReason(folderPath, error)};
   }
-  return true;
+  return {SaveOutcome::Written, {}};
+}
+
+// The new journal in a file of its own beside it, synced; 0 or the errno that stopped it. A file
+// of that name left by a program that was killed while writing goes first.
+int WriteNewJournal(int folder, const std::string& name, std::string_view bytes) {
+  ::unlinkat(folder, name.c_str(), 0);
+  FileDescriptor fd(::openat(folder, name.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                             kJournalMode));
+  if (!fd.valid()) return errno;
+  int error = ::fchmod(fd.get(), kJournalMode) == 0 ? 0 : errno;
+  if (error == 0) error = WriteAll(fd.get(), bytes);
+  if (error == 0 && Sys().Fsync(fd.get()) != 0) error = errno;
+  const int closeError = fd.Close();
+  return error != 0 ? error : closeError;
+}
+
+// The folder as the journals may use it: a real folder, the user's own, that no one else may
+// write to. It is made when missing; one that exists is left with the modes it has.
+FileDescriptor OpenFolder(const fs::path& folder, std::string& reason) {
+  if (!MakePrivateFolder(folder, &reason)) return {};
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.valid()) {
+    const int error = errno;
+    const bool link = ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    reason = link ? PathReason(folder, kJournalFolderIsALinkReason) : PathReason(folder, error);
+    return {};
+  }
+  if (::fstat(fd.get(), &st) != 0) {
+    reason = PathReason(folder, errno);
+    return {};
+  }
+  if (!OwnedByUser(st)) {
+    reason = PathReason(folder, kJournalFolderOfAnotherUserReason);
+    return {};
+  }
+  if ((st.st_mode & kOthersWrite) != 0) {
+    reason = PathReason(folder, kJournalFolderOpenToOthersReason);
+    return {};
+  }
+  return fd;
+}
+
+std::string ReadAll(int fd, std::string& bytes) {
+  std::array<char, 65536> buffer{};
+  for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return SystemReason(errno);
+    }
+    bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    if (bytes.size() > static_cast<std::size_t>(kMaxJournalBytes)) return kJournalForeignReason;
+  }
+  return {};
 }
 
 }  // namespace
@@ -184,23 +286,34 @@ std::optional<fs::path> JournalFolder() {
                           fs::path(".local") / "state");
 }
 
+// Read once: a process lives in one boot.
+std::string CurrentBootId() {
+  static const std::string id = [] {
+    std::ifstream in(kBootIdFile);
+    std::string line;
+    return std::getline(in, line) && PlausibleBootId(line) ? line : std::string();
+  }();
+  return id;
+}
+
 std::string FormatJournal(const Journal& journal, const std::string& timerFilePath) {
   std::ostringstream out;
   out << kHeader << '\n';
   out << kFileKey << ' ' << Hex(timerFilePath) << '\n';
   out << kQuitKey << ' ' << (journal.userQuit ? 1 : 0) << '\n';
+  out << kBootKey << ' ' << (journal.bootId.empty() ? kEmptyField : journal.bootId) << '\n';
   for (const JournalEntry& e : journal.entries) {
     const bool standard = e.panel == JournalPanel::Standard;
     out << (standard ? kStandardKey : kSimpleKey) << ' ' << e.index << ' ' << ToInt(e.mode) << ' '
         << e.setting << ' ' << (standard ? e.runLength : e.listOrder) << ' ' << e.dueUtcMs << ' '
-        << e.targetLocalMs << ' ' << Hex(e.title.Bytes()) << '\n';
+        << e.targetLocalMs << ' ' << e.dueBootMs << ' ' << Hex(e.title.Bytes()) << '\n';
   }
   out << kEndKey << ' ' << journal.entries.size() << '\n';
   return out.str();
 }
 
 std::optional<Journal> ParseJournal(const std::string& bytes, const std::string& timerFilePath,
-                                    std::string* reason) {
+                                    std::int64_t nowUtcMs, std::string* reason) {
   const auto refuse = [reason](const char* why) {
     if (reason != nullptr) *reason = why;
     return std::nullopt;
@@ -213,7 +326,9 @@ std::optional<Journal> ParseJournal(const std::string& bytes, const std::string&
     lines.push_back(rest.substr(0, end));
     rest.remove_prefix(end + 1);
   }
-  if (lines.size() < 4 || lines[0] != kHeader) return refuse(kJournalForeignReason);
+  const std::optional<int> version = lines.empty() ? std::nullopt : FormatVersion(lines[0]);
+  const std::size_t firstEntry = version == 1 ? 3 : 4;
+  if (!version || lines.size() < firstEntry + 1) return refuse(kJournalForeignReason);
   const std::vector<std::string_view> file = Fields(lines[1]);
   if (file.size() != 2 || file[0] != kFileKey || file[1] != Hex(timerFilePath)) {
     return refuse(kJournalOtherFileReason);
@@ -224,13 +339,20 @@ std::optional<Journal> ParseJournal(const std::string& bytes, const std::string&
   }
   Journal journal;
   journal.userQuit = quit[1] == "1";
-  for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
+  if (*version >= 2) {
+    const std::vector<std::string_view> boot = Fields(lines[3]);
+    if (boot.size() != 2 || boot[0] != kBootKey || !PlausibleBootId(boot[1])) {
+      return refuse(kJournalBadLineReason);
+    }
+    if (boot[1] != kEmptyField) journal.bootId = std::string(boot[1]);
+  }
+  for (std::size_t i = firstEntry; i + 1 < lines.size(); ++i) {
     const std::vector<std::string_view> fields = Fields(lines[i]);
     if (fields.empty() || (fields[0] != kStandardKey && fields[0] != kSimpleKey)) {
       return refuse(kJournalBadLineReason);
     }
-    std::optional<JournalEntry> entry = ParseEntry(fields);
-    if (!entry) return refuse(kJournalBadTimerReason);
+    std::optional<JournalEntry> entry = ParseEntry(fields, *version);
+    if (!entry || !AsThePanelsMakeIt(*entry, nowUtcMs)) return refuse(kJournalBadTimerReason);
     journal.entries.push_back(std::move(*entry));
   }
   const std::vector<std::string_view> end = Fields(lines.back());
@@ -246,53 +368,94 @@ std::optional<Journal> ParseJournal(const std::string& bytes, const std::string&
 std::optional<RunJournal> RunJournal::Open(const std::string& timerFilePath, const fs::path& folder,
                                            std::string* reason) {
   std::string why;
-  if (!PrepareFolder(folder, why)) {
-    if (reason != nullptr) *reason = why;
-    return std::nullopt;
-  }
-  const std::string base = "running-" + PathKey(timerFilePath) + "-";
-  for (int place = 0; place < kMaxPlaces; ++place) {
-    const fs::path lock = folder / (base + std::to_string(place) + ".lock");
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLockMode);
-    if (fd < 0) {
-      why = PathReason(lock, errno);
-      continue;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      // The program before may have removed this lock file as it ended: ours must be the one
-      // that is there now, or the place is tried again.
-      struct stat held {
-      }, there{};
-      if (::fstat(fd, &held) == 0 && ::lstat(lock.c_str(), &there) == 0 &&
-          held.st_ino == there.st_ino && held.st_dev == there.st_dev) {
-        return RunJournal(folder / (base + std::to_string(place) + ".journal"), lock, timerFilePath,
-                          FileDescriptor(fd));
+  FileDescriptor folderFd = OpenFolder(folder, why);
+  if (folderFd.valid()) {
+    const std::string base = "running-" + PathKey(timerFilePath) + "-";
+    for (int place = 0; place < kMaxPlaces; ++place) {
+      if (std::optional<RunJournal> claimed =
+              Claim(folderFd, folder, base, place, timerFilePath, why)) {
+        return claimed;
       }
-      ::close(fd);
-      --place;
-      continue;
     }
-    why = PathReason(lock, errno);
-    ::close(fd);
   }
   if (reason != nullptr) *reason = why;
   return std::nullopt;
 }
 
-RunJournal::RunJournal(fs::path path, fs::path lockPath, std::string timerFilePath,
-                       FileDescriptor lock)
-    : path_(std::move(path)),
-      lockPath_(std::move(lockPath)),
+// One place, when its lock is the user's own plain file and no one holds it.
+std::optional<RunJournal> RunJournal::Claim(const FileDescriptor& folder,
+                                            const fs::path& folderPath, const std::string& baseName,
+                                            int place, const std::string& timerFilePath,
+                                            std::string& reason) {
+  const std::string lockName = baseName + std::to_string(place) + ".lock";
+  // The program before may remove this lock file as it ends, between our open and our lock: ours
+  // must be the one that is there once it is held, or it is tried again.
+  for (;;) {
+    FileDescriptor lock(::openat(folder.get(), lockName.c_str(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                                 kJournalMode));
+    struct stat held {};
+    if (!lock.valid() || ::fstat(lock.get(), &held) != 0) {
+      reason = PathReason(folderPath / lockName, errno);
+      return std::nullopt;
+    }
+    if (!S_ISREG(held.st_mode) || !OwnedByUser(held)) {
+      reason = PathReason(folderPath / lockName, kJournalFileOfAnotherUserReason);
+      return std::nullopt;
+    }
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+      reason = PathReason(folderPath / lockName, errno);
+      return std::nullopt;
+    }
+    struct stat there {};
+    if (::fstatat(folder.get(), lockName.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_ino == there.st_ino && held.st_dev == there.st_dev) {
+      FileDescriptor ownFolder(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
+      if (!ownFolder.valid()) {
+        reason = PathReason(folderPath, errno);
+        return std::nullopt;
+      }
+      return RunJournal(std::move(ownFolder), folderPath, baseName, place, timerFilePath,
+                        std::move(lock));
+    }
+  }
+}
+
+std::vector<RunJournal> RunJournal::ClaimUnheldPlaces() const {
+  std::vector<RunJournal> claimed;
+  for (int place = 0; place < kMaxPlaces; ++place) {
+    const std::string journal = baseName_ + std::to_string(place) + ".journal";
+    if (place == place_ || NameIsFree(folder_.get(), journal)) continue;
+    std::string ignored;
+    if (std::optional<RunJournal> other =
+            Claim(folder_, folderPath_, baseName_, place, timerFilePath_, ignored)) {
+      claimed.push_back(std::move(*other));
+    }
+  }
+  return claimed;
+}
+
+RunJournal::RunJournal(FileDescriptor folder, fs::path folderPath, std::string baseName, int place,
+                       std::string timerFilePath, FileDescriptor lock)
+    : folder_(std::move(folder)),
+      folderPath_(std::move(folderPath)),
+      baseName_(std::move(baseName)),
+      place_(place),
       timerFilePath_(std::move(timerFilePath)),
-      lock_(std::move(lock)) {}
+      lock_(std::move(lock)) {
+  path_ = folderPath_ / JournalName();
+}
 
 RunJournal::RunJournal(RunJournal&& other) noexcept = default;
 
 RunJournal& RunJournal::operator=(RunJournal&& other) noexcept {
   if (this != &other) {
     Release();
+    folder_ = std::move(other.folder_);
+    folderPath_ = std::move(other.folderPath_);
+    baseName_ = std::move(other.baseName_);
+    place_ = other.place_;
     path_ = std::move(other.path_);
-    lockPath_ = std::move(other.lockPath_);
     timerFilePath_ = std::move(other.timerFilePath_);
     lock_ = std::move(other.lock_);
   }
@@ -301,61 +464,75 @@ RunJournal& RunJournal::operator=(RunJournal&& other) noexcept {
 
 RunJournal::~RunJournal() { Release(); }
 
+std::string RunJournal::JournalName() const {
+  return baseName_ + std::to_string(place_) + ".journal";
+}
+std::string RunJournal::LockName() const { return baseName_ + std::to_string(place_) + ".lock"; }
+
 // With no journal left, the lock file goes too (while still held, so that whoever waits for it
 // sees it gone and tries again); the folder keeps nothing of a program that left nothing.
 void RunJournal::Release() {
   if (!lock_.valid()) return;
-  if (NoFileThere(path_)) ::unlink(lockPath_.c_str());
+  if (NameIsFree(folder_.get(), JournalName())) ::unlinkat(folder_.get(), LockName().c_str(), 0);
   lock_ = FileDescriptor();
+  folder_ = FileDescriptor();
 }
 
-RunJournal::ReadResult RunJournal::Read() const {
+RunJournal::ReadResult RunJournal::Read(std::int64_t nowUtcMs) const {
   ReadResult result;
   // Not through a link, never blocking on something that is not a plain file.
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return result;
+  const FileDescriptor fd(::openat(folder_.get(), JournalName().c_str(),
+                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd.valid() && errno == ENOENT) return result;
   std::string bytes;
   struct stat st {};
-  if (fd < 0) {
+  if (!fd.valid()) {
     result.reason = SystemReason(errno);
-  } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJournalBytes) {
+  } else if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJournalBytes) {
     result.reason = kJournalForeignReason;
+  } else if (!OwnedByUser(st)) {
+    result.reason = kJournalFileOfAnotherUserReason;
   } else {
-    std::array<char, 65536> buffer{};
-    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) != 0;) {
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        result.reason = SystemReason(errno);
-        break;
-      }
-      bytes.append(buffer.data(), static_cast<std::size_t>(got));
-      if (bytes.size() > static_cast<std::size_t>(kMaxJournalBytes)) break;
-    }
+    result.reason = ReadAll(fd.get(), bytes);
   }
-  if (fd >= 0) ::close(fd);
   if (result.reason.empty()) {
-    if (std::optional<Journal> journal = ParseJournal(bytes, timerFilePath_, &result.reason)) {
+    if (std::optional<Journal> journal =
+            ParseJournal(bytes, timerFilePath_, nowUtcMs, &result.reason)) {
       result.outcome = ReadOutcome::Read;
       result.journal = std::move(*journal);
       return result;
     }
   }
   result.outcome = ReadOutcome::SetAside;
-  result.setAsidePath = SetAside(path_);
+  result.setAsidePath = SetAside(folder_.get(), folderPath_, JournalName());
   return result;
 }
 
 SaveResult RunJournal::Write(const Journal& journal) const {
   if (journal.entries.empty()) return Remove();
-  const std::string bytes = FormatJournal(journal, timerFilePath_);
-  return NoFileThere(path_) ? WriteNewFile(path_, bytes) : ReplaceFileContents(path_, bytes);
+  const std::string name = JournalName();
+  const std::string newName = name + kNewSuffix;
+  int error = WriteNewJournal(folder_.get(), newName, FormatJournal(journal, timerFilePath_));
+  // The rename replaces whatever is at the journal's place, a link too, and never follows it.
+  if (error == 0 && ::renameat(folder_.get(), newName.c_str(), folder_.get(), name.c_str()) != 0) {
+    error = errno;
+  }
+  if (error == 0) return Synced(folder_.get(), folderPath_);
+  ::unlinkat(folder_.get(), newName.c_str(), 0);
+  Remove();  // the journal there says what ran before, not what runs now
+  return Failure(path_, error);
 }
 
+// Only the user's own journal is removed; anything else at its place is left to its owner.
 SaveResult RunJournal::Remove() const {
-  if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
-    return {SaveOutcome::Failed, PathReason(path_, errno)};
+  const std::string name = JournalName();
+  struct stat st {};
+  if (::fstatat(folder_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? SaveResult{SaveOutcome::Written, {}} : Failure(path_, errno);
   }
-  return {SaveOutcome::Written, {}};
+  if (!OwnedByUser(st)) return Failure(path_, EPERM);
+  if (::unlinkat(folder_.get(), name.c_str(), 0) != 0) return Failure(path_, errno);
+  return Synced(folder_.get(), folderPath_);
 }
 
 }  // namespace tavrin

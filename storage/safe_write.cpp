@@ -31,20 +31,6 @@ SaveResult Failure(const fs::path& path, int error) {
 SaveResult Success() { return {SaveOutcome::Written, {}}; }
 SaveResult ChangedElsewhere() { return {SaveOutcome::ChangedElsewhere, {}}; }
 
-// Writes every byte at the current offset; 0 or the errno that stopped it.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = Sys().Write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
 // Writes every byte from the start of the file; a write cut short goes on where it stopped.
 int PwriteAll(int fd, std::string_view bytes) {
   off_t offset = 0;
@@ -189,6 +175,19 @@ OldFile OpenOldFile(const fs::path& target) {
 }
 
 }  // namespace
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = Sys().Write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
 
 SaveResult WriteNewFile(const fs::path& path, std::string_view bytes) {
   FileDescriptor fd(

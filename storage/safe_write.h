@@ -32,6 +32,10 @@ struct SaveResult {
   }
 };
 
+// Writes every byte at fd's current offset (a write cut short goes on where it stopped); 0 or the
+// errno that stopped it.
+int WriteAll(int fd, std::string_view bytes);
+
 // Creates path with these bytes (permissions 0666 less the umask). Fails, touching nothing, when
 // anything of that name exists, a dangling symbolic link included; a file it could not fill is
 // removed again.

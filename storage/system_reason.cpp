@@ -33,7 +33,11 @@ std::string SystemReason(int error) {
 }
 
 std::string PathReason(const std::filesystem::path& path, int error) {
-  return path.string() + ": " + SystemReason(error);
+  return PathReason(path, SystemReason(error));
+}
+
+std::string PathReason(const std::filesystem::path& path, std::string_view reason) {
+  return path.string() + ": " + std::string(reason);
 }
 
 }  // namespace tavrin

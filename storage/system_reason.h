@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tavrin {
 
@@ -13,5 +14,6 @@ std::string SystemReason(int error);
 
 // "path: reason", the form every failure message about a file gives.
 std::string PathReason(const std::filesystem::path& path, int error);
+std::string PathReason(const std::filesystem::path& path, std::string_view reason);
 
 }  // namespace tavrin

@@ -27,5 +27,11 @@ inline constexpr char kJournalOtherFileReason[] = "別のtimer.datの記録で�
 inline constexpr char kJournalBadLineReason[] = "記録の行が正しくありません。";
 inline constexpr char kJournalBadTimerReason[] = "記録のタイマーが正しくありません。";
 inline constexpr char kJournalTimerTwiceReason[] = "記録に同じタイマーが二度あります。";
+// Why a journal, its lock or their folder is not used: the folder, or the file, after "path: ".
+inline constexpr char kJournalFolderIsALinkReason[] = "フォルダではなくリンクです。";
+inline constexpr char kJournalFolderOfAnotherUserReason[] = "ほかのユーザーのフォルダです。";
+inline constexpr char kJournalFolderOpenToOthersReason[] =
+    "ほかのユーザーも書き込めるフォルダです。";
+inline constexpr char kJournalFileOfAnotherUserReason[] = "ほかのユーザーのファイルです。";
 
 }  // namespace tavrin

@@ -12,11 +12,16 @@
 
 #include "storage/file_descriptor.h"
 #include "storage/system_reason.h"
+#include "storage/text_mode_reader.h"
+#include "storage/timer_file_format.h"
 
 namespace tavrin {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The loader reads the file's lines by position and never further; the fingerprint takes no more.
+static_assert(kTimerFileLineCount * (TextModeReader::kMaxReadBytes + 1) <= kFingerprintBytes);
 
 // What opening the file for reading found.
 struct Opened {

@@ -85,6 +85,8 @@ inline constexpr std::string_view kResumeNoneLeft =
     "前回の終了時に動いていたタイマーは、どれも再開できません。";
 inline constexpr std::string_view kSettingsChanged =
     "次のタイマーはtimer.datの設定が変わったため再開しません:";
+// Heads the lines of each further program that ran on the same timer.dat.
+inline constexpr std::string_view kOtherProgramsRun = "（同じタイマーファイルの別のプログラム）";
 inline constexpr std::string_view kAlreadyDue = "終了時刻を過ぎています";
 inline constexpr std::string_view kDueAt = "まで";
 inline constexpr std::string_view kJournalUnreadable =

@@ -21,6 +21,10 @@ void CTimerDlg::OnTimer(unsigned timerId) {
     ClearStatus();
   } else if (id == kAfterShownTimer) {
     AfterShown();
+  } else if (id == kJournalTimer) {
+    KillTimer(kJournalTimer);
+    m_journalDue = false;
+    SubmitJournal(EndMark::None);
   } else {
     // kFlashTimer, and any id the program never arms.
     ToggleFlash();
@@ -33,6 +37,7 @@ void CTimerDlg::OnTimer(unsigned timerId) {
 // for all the missed ones, the counts are right again at once. They feed the displays and the
 // list editor only: a timer runs out when its own platform timer fires.
 void CTimerDlg::Tick() {
+  CollectJournalProblem();
   const BootInstant now = BootClockNow();
   bool anySimple = false;
   ForEachRunning([&](const RunningTimer& timer) {

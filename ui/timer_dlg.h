@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,7 @@
 #include "core/timer.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "storage/journal_writer.h"
 #include "storage/run_journal.h"
 #include "storage/timer_file.h"
 #include "ui/expiry_text.h"
@@ -105,9 +107,12 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   enum class EndMark { None, UserQuit };
   void OpenJournal();   // at start-up, once timer.dat has loaded
   void OfferLastRun();  // a step of AfterShown: what the last program left running, if any
-  void WriteJournal(EndMark mark = EndMark::None);
+  void WriteJournal(EndMark mark = EndMark::None);  // at the next turn of the loop; the quit now
+  void SubmitJournal(EndMark mark);
+  void CollectJournalProblem();
   void ReportJournalProblem(const std::string& what);
   void RestoreRuns(const std::vector<JournalEntry>& entries);
+  void ForgetLastRuns();
 
   // --- standard timer panel (standard_panel.cpp) ---
   void OnStartStop1();
@@ -171,12 +176,16 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   std::int32_t m_entryMinutes = 0;
   std::int32_t m_entrySeconds = 0;
   platform::IconHandle m_hIcon;
-  std::optional<RunJournal> m_journal;  // this program's place among the journals
-  RunJournal::ReadResult m_lastRun;     // what the previous program left, until it is asked about
-  std::string m_journalProblem;         // why the journal could not be opened, said once shown
-  bool m_journalFailed = false;         // a write failed and was reported: said only once
-  bool m_listOpen = false;              // the list editor holds the simple timers paused
-  bool m_journalHeld = false;           // the last program's journal waits for the answer
+  std::optional<RunJournal> m_journal;    // this program's place among the journals
+  std::vector<RunJournal> m_otherPlaces;  // places no program held at start-up, until answered
+  // What the last programs left (this place's first, then the other places'), until asked about.
+  std::vector<RunJournal::ReadResult> m_lastRuns;
+  std::string m_journalProblem;  // why the journal could not be opened, said once shown
+  bool m_journalFailed = false;  // a write failed and was reported: said only once
+  bool m_listOpen = false;       // the list editor holds the simple timers paused
+  bool m_journalHeld = false;    // the last program's journal waits for the answer
+  bool m_journalDue = false;     // kJournalTimer is armed for what changed
+  std::unique_ptr<JournalWriter> m_journalWriter;  // writes m_journal off the window's thread
 
   std::array<platform::CProgressCtrl, kStandardTimerCount> m_standardBars;  // by row
   platform::CSpinButtonCtrl m_hoursSpin;

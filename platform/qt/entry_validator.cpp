@@ -2,8 +2,10 @@
 #include "platform/qt/entry_validator.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/cp932.h"
+#include "core/timer_records.h"
 #include "platform/qt/qt_text.h"
 
 namespace tavrin::qt {
@@ -14,6 +16,15 @@ bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 // Line breaks, tabs and other control characters have no place in a one-line title: a pasted
 // line break would even end the title's line in the timer file.
 bool IsControl(QChar c) { return c.category() == QChar::Other_Control; }
+
+// The title's length in code page 932 bytes; a text the program wrote may hold characters without a
+// code page 932 form, which count as two bytes each.
+std::size_t Cp932Bytes(const QString& text) {
+  if (const std::optional<Cp932Text> bytes = Cp932Text::FromUtf8(ToUtf8(text))) {
+    return bytes->ByteLength();
+  }
+  return 2 * static_cast<std::size_t>(text.size());
+}
 
 }  // namespace
 
@@ -34,7 +45,13 @@ QStringView AddedPart(QStringView before, QStringView after) {
 }
 
 QValidator::State EntryValidator::validate(QString& input, int&) const {
-  return Allows(AddedPart(accepted_, input)) ? Acceptable : Invalid;
+  const QStringView added = AddedPart(accepted_, input);
+  if (!Allows(added)) return Invalid;
+  // A title field takes no more than the longest title the program keeps; taking away is free.
+  if (rule_ == EntryRule::Cp932 && !added.isEmpty() && Cp932Bytes(input) > kLongestTitleBytes) {
+    return Invalid;
+  }
+  return Acceptable;
 }
 
 bool EntryValidator::Allows(QStringView added) const {

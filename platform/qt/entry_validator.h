@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the user may put into a single-line edit: digits only in a number field; in a text field
-// only characters that code page 932 can hold, so that what a title field shows is what is stored.
+// only characters that code page 932 can hold, so that what a title field shows is what is stored,
+// and no more of them than the longest title the program keeps (kLongestTitleBytes).
 // The check looks at what a keystroke, a paste or a drop adds, as the Windows edit control does,
 // so a text the program wrote (which may hold anything) never locks the field. Texts the program
 // writes are not checked; the window tells the validator about them through Accept.

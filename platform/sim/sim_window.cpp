@@ -2,8 +2,10 @@
 #include "platform/sim/sim_window.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/cp932.h"
+#include "core/timer_records.h"
 #include "platform/data_exchange.h"
 #include "platform/sim/sim_platform.h"
 
@@ -88,6 +90,15 @@ void SimWindow::Click(int id) {
   events_.NotifyEvent(Notification::Clicked, id);
 }
 
+namespace {
+
+bool FitsATitleField(std::string_view text) {
+  const std::optional<Cp932Text> bytes = Cp932Text::FromUtf8(text);
+  return bytes && bytes->ByteLength() <= kLongestTitleBytes;
+}
+
+}  // namespace
+
 void SimWindow::Type(int id, std::string_view text) {
   RequireUsable(id, "Type");
   const Control& c = At(id);
@@ -96,8 +107,8 @@ void SimWindow::Type(int id, std::string_view text) {
   }
   focus_ = id;
   // The field refuses what the real one refuses: non-digits in a number field, characters code
-  // page 932 cannot hold in a text field.
-  if (HasStyle(*c.tmpl, platform::kDigitsOnly) ? !AllDigits(text) : !IsCp932Representable(text)) {
+  // page 932 cannot hold, or more than the longest title, in a text field.
+  if (HasStyle(*c.tmpl, platform::kDigitsOnly) ? !AllDigits(text) : !FitsATitleField(text)) {
     platform_.Record("Refused " + std::to_string(id) + " " + std::string(text));
     return;
   }

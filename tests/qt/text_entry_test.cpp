@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/timer_records.h"
 #include "platform/qt/control_builder.h"
 #include "platform/qt/entry_validator.h"
 #include "platform/qt/qt_text.h"
@@ -78,6 +79,36 @@ TEST_F(TextEntryTest, InputMethodCommitAddsOnlyWhatTheFieldAccepts) {
     Commit(c.field, c.entered);
     EXPECT_EQ(window_->GetText(c.field), c.accepted ? c.entered : "") << c.entered;
   }
+}
+
+// One limit for every title: the longest the journal of running timers keeps, in code page 932
+// bytes (a kanji takes two).
+TEST_F(TextEntryTest, ATitleFieldTakesNoMoreThanTheLongestTitle) {
+  QString kanji;
+  for (std::size_t i = 0; i < kLongestTitleBytes / 2; ++i) kanji += QChar(0x4F1A);  // 会
+  const struct {
+    QString entered;
+    bool accepted;
+  } cases[] = {
+      {QString(static_cast<qsizetype>(kLongestTitleBytes), u'a'), true},
+      {QString(static_cast<qsizetype>(kLongestTitleBytes) + 1, u'a'), false},
+      {kanji, true},
+      {kanji + u'a', false},
+      {QString(32767, u'a'), false},
+  };
+  for (const auto& c : cases) {
+    window_->SetText(probe::kTitle, "");
+    Paste(probe::kTitle, c.entered.toUtf8().constData());
+    EXPECT_EQ(Field(probe::kTitle).text().size(), c.accepted ? c.entered.size() : 0)
+        << c.entered.size();
+  }
+  // At the limit, one more typed character is refused and taking one away is not.
+  window_->SetText(probe::kTitle, "");
+  Paste(probe::kTitle, kanji.toUtf8().constData());
+  QTest::keyClick(&Field(probe::kTitle), Qt::Key_B);
+  EXPECT_EQ(Field(probe::kTitle).text(), kanji);
+  QTest::keyClick(&Field(probe::kTitle), Qt::Key_Backspace);
+  EXPECT_EQ(Field(probe::kTitle).text().size(), kanji.size() - 1);
 }
 
 TEST_F(TextEntryTest, NumberFieldRefusesTypedLetters) {

@@ -9,11 +9,15 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/qt/time_change_watcher.h"
@@ -185,6 +189,127 @@ TEST(TimeChangeWatcherTest, AZoneLinkReplacedByARenameGivesOneEvent) {
   Spin(200);
   EXPECT_EQ(w.events, 1);
   fs::remove_all(folder);
+}
+
+// The zone file TZ names, changed the ways tools change /etc/localtime, while a 時刻 timer counts:
+// until the file is whole again nothing is reported and the last good zone stays in effect, so
+// the timer is never re-aimed by a zone read as UTC; once it is whole, one event with the zone
+// in effect.
+struct ZoneFileCase {
+  const char* name;
+  std::function<void(const fs::path& zone)> change;
+  bool whole;        // the file is whole after the change
+  long offsetAfter;  // the UTC offset in effect after it, at the test's instant
+};
+
+void PrintTo(const ZoneFileCase& c, std::ostream* out) { *out << c.name; }
+
+void CopyZone(const char* name, const fs::path& to) {
+  fs::copy_file(std::string(kZoneInfo) + name, to, fs::copy_options::overwrite_existing);
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ZoneFileTest : public ::testing::TestWithParam<ZoneFileCase> {};
+
+TEST_P(ZoneFileTest, OnlyAWholeZoneFileIsReadAndTheLastGoodZoneStaysMeanwhile) {
+  const fs::path folder = fs::temp_directory_path() / ("tavrin-tzfile-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path zone = folder / "zone";
+  CopyZone("Asia/Tokyo", zone);
+  // Written long before, as a system's zone is: the C library tells a changed file by its time.
+  fs::last_write_time(zone, fs::last_write_time(zone) - std::chrono::hours(24));
+  const std::string tz = ":" + zone.string();
+  ScopedTz scoped(tz.c_str());
+  ASSERT_EQ(OffsetNow(), 9 * 3600);
+  Watched w(Isolated());
+
+  GetParam().change(zone);
+  Spin(600);  // past the settling time
+  EXPECT_EQ(OffsetNow(), GetParam().whole ? GetParam().offsetAfter : 9 * 3600);
+  EXPECT_EQ(w.events, GetParam().whole ? 1 : 0);
+
+  if (!GetParam().whole) {  // and once it is whole again, it is read
+    CopyZone("Europe/Moscow", zone);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.events > 0; }, 5000));
+    Spin(400);
+    EXPECT_EQ(w.events, 1);
+    EXPECT_EQ(OffsetNow(), 3 * 3600);
+  }
+  fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ZoneFileTest,
+    ::testing::Values(
+        ZoneFileCase{"RewrittenInPlace",
+                     [](const fs::path& zone) {
+                       const std::string moscow =
+                           ReadFile(std::string(kZoneInfo) + "Europe/Moscow");
+                       std::ofstream out(zone, std::ios::binary | std::ios::trunc);
+                       out.write(moscow.data(), 30);  // as a copy writes it, piece by piece
+                       out.flush();
+                       QTest::qWait(100);
+                       out.write(moscow.data() + 30,
+                                 static_cast<std::streamsize>(moscow.size() - 30));
+                     },
+                     true, 3 * 3600},
+        ZoneFileCase{"RemovedThenLinked",
+                     [](const fs::path& zone) {
+                       fs::remove(zone);
+                       QTest::qWait(100);
+                       fs::create_symlink(std::string(kZoneInfo) + "Europe/Moscow", zone);
+                     },
+                     true, 3 * 3600},
+        ZoneFileCase{"Removed", [](const fs::path& zone) { fs::remove(zone); }, false, 0},
+        ZoneFileCase{"Empty", [](const fs::path& zone) { WriteFile(zone, ""); }, false, 0},
+        ZoneFileCase{"Garbage",
+                     [](const fs::path& zone) { WriteFile(zone, "TZif2 but nothing more\n"); },
+                     false, 0},
+        ZoneFileCase{"CutShort",
+                     [](const fs::path& zone) {
+                       const std::string moscow =
+                           ReadFile(std::string(kZoneInfo) + "Europe/Moscow");
+                       WriteFile(zone, moscow.substr(0, moscow.size() - 2));
+                     },
+                     false, 0},
+        ZoneFileCase{"AStormOfReplacements",
+                     [](const fs::path& zone) {
+                       const fs::path next = zone.string() + ".new";
+                       for (int i = 0; i < 200; ++i) {
+                         CopyZone(i % 2 == 0 ? "Europe/Berlin" : "Europe/Moscow", next);
+                         fs::rename(next, zone);
+                         if (i % 20 == 0) QTest::qWait(10);
+                       }
+                     },
+                     true, 3 * 3600}),
+    [](const ::testing::TestParamInfo<ZoneFileCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(ZoneFileIsWholeTest, TellsTheSystemsZonesFromPiecesOfThem) {
+  for (const char* name : {"Asia/Tokyo", "America/New_York", "UTC", "Europe/Berlin"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(ZoneFileIsWhole(std::string(kZoneInfo) + name));
+  }
+  const fs::path piece = fs::temp_directory_path() / ("tavrin-piece-" + std::to_string(getpid()));
+  const std::string tokyo = ReadFile(std::string(kZoneInfo) + "Asia/Tokyo");
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{4}, std::size_t{44}, tokyo.size() / 2, tokyo.size() - 1}) {
+    SCOPED_TRACE(size);
+    WriteFile(piece, tokyo.substr(0, size));
+    EXPECT_FALSE(ZoneFileIsWhole(piece.string()));
+  }
+  fs::remove(piece);
+  EXPECT_FALSE(ZoneFileIsWhole(piece.string()));
 }
 
 }  // namespace

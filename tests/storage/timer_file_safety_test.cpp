@@ -350,6 +350,41 @@ TEST(ChangedElsewhereTest, TheDefaultFileWrittenAtStartUpIsWhatTheSaveExpects) {
   EXPECT_EQ(ReadBytes(file), kNewBytes);
 }
 
+// A file far larger than the loader reads is fingerprinted from what it reads and its size: what
+// the loader sees changed, or the size, is a change; the save of an unchanged file goes ahead.
+TEST(ChangedElsewhereTest, AHugeFileIsComparedByItsSizeAndWhatTheLoaderReads) {
+  constexpr off_t kHuge = off_t{2} << 30;  // sparse: it takes no room
+  struct Case {
+    const char* name;
+    std::function<void(int fd)> meddle;
+    SaveOutcome outcome;
+  };
+  const Case cases[] = {
+      {"nothing happened", [](int) {}, SaveOutcome::Written},
+      {"a byte the loader reads", [](int fd) { ASSERT_EQ(::pwrite(fd, "X", 1, 20), 1); },
+       SaveOutcome::ChangedElsewhere},
+      {"one byte more", [](int fd) { ASSERT_EQ(::ftruncate(fd, kHuge + 1), 0); },
+       SaveOutcome::ChangedElsewhere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const fs::path file = folder / "timer.dat";
+    WriteBytes(file, kOldBytes);
+    ASSERT_EQ(::truncate(file.c_str(), kHuge), 0);
+    StandardTimers records;
+    const LoadResult loaded = LoadTimerFile(records, file);
+    ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(loaded.contents->size, static_cast<std::uint64_t>(kHuge));
+    {
+      const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+      c.meddle(fd);
+      ::close(fd);
+    }
+    EXPECT_EQ(SaveTimerFile(NewRecords(), file, loaded.contents).outcome, c.outcome);
+  }
+}
+
 // --- leftovers of saves that were cut off -------------------------------------------------------
 
 // The id of a process that has ended and been reaped.

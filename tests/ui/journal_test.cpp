@@ -10,6 +10,8 @@
 
 #include "simple_support.h"
 #include "standard_support.h"
+#include "storage/run_journal.h"
+#include "tests/storage/held_disk.h"
 
 namespace tavrin::test {
 namespace {
@@ -75,7 +77,8 @@ class JournalTest : public SimpleTest {
   }
 
   // The journal files of the test's state folder, by name.
-  std::map<std::string, std::string> Journals() const {
+  std::map<std::string, std::string> Journals() {
+    FlushJournal();
     std::map<std::string, std::string> files;
     const fs::path folder = state.Path() / "tavrin";
     if (!fs::exists(folder)) return files;
@@ -288,15 +291,143 @@ TEST_F(JournalTest, AnUnreadableJournalIsSetAsideWithAMessageAndTheStartGoesOn) 
     sim.Advance(0);
     EXPECT_EQ(State().SimpleCount(), 0);
     Start(w, {TimerMode::Duration, 0, 1, 0, "次"});  // the program works as ever
+    sim.Advance(0);                                  // written at the next turn of the loop
     EXPECT_EQ(Journals().size(), 1u);
     w.PressEscape();
   });
   EXPECT_TRUE(fs::exists(folder / (name + ".unreadable")));
 }
 
+// A 30-minute timer, a crash a minute in, and a restart with the wall clock set 20 minutes ahead:
+// within the same boot the clock that counts suspend knows exactly what is left; after another
+// boot the wall clock is all there is.
+struct BootCase {
+  const char* name;
+  bool sameBoot;
+  std::int32_t leftSeconds;  // what the timer has left once restored
+};
+
+void PrintTo(const BootCase& c, std::ostream* out) { *out << c.name; }
+
+class JournalBootTest : public JournalTest, public ::testing::WithParamInterface<BootCase> {};
+
+TEST_P(JournalBootTest, ARestoredDurationKeepsItsTimeAsTheBootClockOrTheWallClockSays) {
+  RunMain([&](SimWindow& w) {
+    Start(w, {TimerMode::Duration, 0, 30, 0, "洗濯"});
+    sim.Advance(kMinuteMs);
+    w.EndModal(IDCANCEL);  // killed
+  });
+  if (!GetParam().sameBoot) {
+    for (const auto& [name, bytes] : Journals()) {
+      std::string other = bytes;
+      const std::size_t boot = other.find("\nboot ") + 6;
+      other.replace(boot, other.find('\n', boot) - boot, "00000000-0000-0000-0000-000000000000");
+      WriteFileBytes(state.Path() / "tavrin" / name, other);
+    }
+  }
+  sim.SetLocalTime(6, 21, 0);  // the wall clock 20 minutes ahead of what ran
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([](SimModal& box) { box.Press(IDYES); });
+    sim.Advance(0);
+    EXPECT_EQ(State().Simple()[0].remaining, GetParam().leftSeconds);
+    w.PressEscape();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Boots, JournalBootTest,
+                         ::testing::Values(BootCase{"SameBoot", true, 29 * 60},
+                                           BootCase{"AnotherBoot", false, 9 * 60}),
+                         [](const ::testing::TestParamInfo<BootCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(JournalTest, AVeryLongTitleIsListedShortened) {
+  const std::string title(200, 'x');
+  RunMain([&](SimWindow& w) {
+    Start(w, {TimerMode::Duration, 0, 5, 0, title});
+    sim.Advance(kMinuteMs);
+    w.EndModal(IDCANCEL);
+  });
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(), HasSubstr(std::string(40, 'x') + "…   時間 0 ： 5 ： 0"));
+      EXPECT_THAT(box.Text(), Not(HasSubstr(std::string(41, 'x'))));
+      box.Press(IDNO);
+    });
+    sim.Advance(0);
+    w.PressEscape();
+  });
+}
+
+// Two programs ran on one timer.dat and both were killed: the next start offers both journals in
+// one question, the other program's under its own heading, and answers for both.
+TEST_F(JournalTest, TheJournalOfAPlaceNoProgramHoldsIsOfferedInTheSameQuestion) {
+  FirstRun(End::Crash);
+  const fs::path folder = state.Path() / "tavrin";
+  {
+    // The last window still holds place 0, as the other program held its place while it ran.
+    std::optional<RunJournal> second = RunJournal::Open(State().DataFilePath(), folder);
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->Place(), 1);
+    Journal other;
+    other.entries.push_back({JournalPanel::Simple, 0, TimerMode::Duration,
+                             *Cp932Text::FromUtf8("散歩"), 40 * 60, 0, 0,
+                             sim.Wall().utcMs + 40 * kMinuteMs, 0, 0});
+    ASSERT_TRUE(second->Write(other).ok());
+  }
+  ASSERT_EQ(Journals().size(), 2u);
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(), HasSubstr("タイマーが5個あります。"));
+      EXPECT_THAT(
+          box.Text(),
+          HasSubstr("\n（同じタイマーファイルの別のプログラム）\n散歩   時間 0 ： 40 ： 0"));
+      box.Press(IDYES);
+    });
+    sim.Advance(0);
+    EXPECT_EQ(State().SimpleCount(), 3);  // お茶, 会議 and 散歩
+    EXPECT_EQ(Journals().size(), 1u);     // this program's; the other's was answered for
+    w.PressEscape();
+  });
+  RunMain([&](SimWindow& w) {  // and it is not offered again
+    sim.ExpectModal([&](SimModal& box) {
+      EXPECT_THAT(box.Text(), HasSubstr("タイマーが5個あります。"));
+      box.Press(IDNO);
+    });
+    sim.Advance(0);
+    w.PressEscape();
+  });
+  EXPECT_TRUE(Journals().empty());
+}
+
+// With a disk that does not answer, starts, 一括スタート and an expiry go on as ever, and the
+// alert opens when its timer runs out; the journal catches up once the disk answers.
+TEST_F(JournalTest, TheWindowAndItsAlertsNeverWaitForTheDisk) {
+  testing_files::HeldDisk disk;
+  {
+    const ScopedSystemCalls installed(disk);
+    RunMain([&](SimWindow& w) {
+      Start(w, {TimerMode::Duration, 0, 0, 5, "お茶"});
+      w.Click(mainids::kStartAll);
+      sim.Advance(0);
+      disk.WaitUntilHeld();  // the journal's first write hangs on the disk from here on
+      Start(w, {TimerMode::Duration, 0, 0, 7, "麦茶"});
+      sim.Advance(6 * kSecondMs);
+      EXPECT_EQ(alerts.size(), 1u);  // お茶, right on time with the disk still stuck
+      disk.Release();
+      w.PressEscape();
+    });
+  }
+  const std::map<std::string, std::string> written = Journals();
+  ASSERT_EQ(written.size(), 1u);  // the last state: 麦茶 and the two rows, marked as a quit
+  EXPECT_THAT(written.begin()->second, HasSubstr("\nquit 1\n"));
+  EXPECT_THAT(written.begin()->second, HasSubstr("end 3\n"));
+}
+
 // A journal exactly as the program wrote it at 06:01:00, after the four starts of FirstRun and a
 // quit, before the running timers became one TimerRun each: it must still be read, bring every
-// timer back with its own due time, and be written again in the same bytes.
+// timer back with its own due time, and be written again with the same timers (in today's form,
+// which adds the boot's instants).
 TEST_F(JournalTest, AJournalWrittenBeforeTheRunModelIsReadAndWrittenAgainTheSame) {
   constexpr char kWrittenEarlier[] =
       "tavrin running timers 1\n"
@@ -341,10 +472,21 @@ TEST_F(JournalTest, AJournalWrittenBeforeTheRunModelIsReadAndWrittenAgainTheSame
     EXPECT_EQ(State().Simple()[1].remaining, 27 * 60);    // 会議 at 06:30
     EXPECT_THAT(ListOrders(), ElementsAre(0, 1));
     EXPECT_EQ(State().DataFilePath(), timerDat);
-    // Written again as it runs now: the same bytes, but that this program has not quit.
-    std::string again = earlier;
-    again.replace(again.find("quit 1\n"), 7, "quit 0\n");
-    EXPECT_EQ(ReadFileBytes(journalPath), again);
+    // Written again as it runs now: the same timers, but that this program has not quit.
+    FlushJournal();
+    const auto asWritten = [&](const std::string& bytes) {
+      std::optional<Journal> journal = ParseJournal(bytes, timerDat, sim.Wall().utcMs, nullptr);
+      EXPECT_TRUE(journal);
+      if (!journal) return Journal{};
+      journal->userQuit = false;
+      journal->bootId.clear();
+      for (JournalEntry& entry : journal->entries) entry.dueBootMs = 0;
+      return *journal;
+    };
+    const std::string again = ReadFileBytes(journalPath);
+    EXPECT_EQ(again.rfind("tavrin running timers 2\n", 0), 0u);
+    EXPECT_THAT(again, HasSubstr("\nquit 0\n"));
+    EXPECT_EQ(asWritten(again), asWritten(earlier));
     sim.Advance(kHourMs);
     ASSERT_EQ(alerts.size(), std::size(kTimers));
     for (std::size_t i = 0; i < alerts.size(); ++i) {

@@ -40,6 +40,10 @@ class CTimerDlgTestAccess {
   LoadResult& DataFileLoad() { return d_.m_dataFileLoad; }
   int EntryChangesSeen() const { return d_.m_entryChanges.Seen(); }
   CTimerDlg& Window() { return d_; }
+  // Waits until the journal's thread has written what it was given.
+  void FlushJournal() {
+    if (d_.m_journalWriter) d_.m_journalWriter->Flush();
+  }
 
  private:
   CTimerDlg& d_;
@@ -146,6 +150,11 @@ class UiTest : public ::testing::Test {
 
   // The main window while RunMain runs.
   CTimerDlgTestAccess State() { return CTimerDlgTestAccess(*app_.dialog); }
+
+  // Waits for the journal's thread of the last window, if there was one, to write what it has.
+  void FlushJournal() {
+    if (app_.dialog) State().FlushJournal();
+  }
 
   // Answers the next box with result, after checking its text.
   void ExpectBox(std::string_view text, int result = IDOK) {
