@@ -12,6 +12,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/alert_sound.h"
 #include "platform/qt/blink_limiter.h"
+#include "platform/qt/bring_to_front.h"
 #include "platform/qt/clocks.h"
 #include "platform/qt/desktop_notifications.h"
 #include "platform/qt/message_box.h"
@@ -39,18 +40,6 @@ bool IsWithin(const QWidget* widget, const QWidget* ancestor) {
     if (widget == ancestor) return true;
   }
   return false;
-}
-
-// The window the user chose in a notification, and above it the box that waits for an answer.
-void BringToFront(QWidget* window) {
-  if (window == nullptr) return;
-  if (window->isMinimized()) window->showNormal();
-  window->raise();
-  window->activateWindow();
-  if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && box->isVisible()) {
-    box->raise();
-    box->activateWindow();
-  }
 }
 
 // On X11, a window drawn through shared memory gets a completion event from the server for
