@@ -4,6 +4,7 @@
 #include "core/timer.h"
 #include "platform/dialog.h"
 #include "platform/platform.h"
+#include "platform/remote_control.h"
 
 namespace tavrin::platform {
 namespace {
@@ -21,6 +22,7 @@ int RunApplication(CWinApp& app) {
 CWinApp* AfxGetApp() { return currentApp; }
 
 int AfxMessageBox(std::string_view text, unsigned type) {
+  if (CallerMessages::Keep(text, type)) return IDOK;
   Window* owner = nullptr;
   if (currentApp != nullptr && currentApp->m_pMainWnd != nullptr) {
     owner = currentApp->m_pMainWnd->GetWindow();

@@ -113,6 +113,7 @@ bool CTimerDlg::StartSimple(TimerMode mode, const HoursMinutesSeconds& entered,
     ++m_simpleCount;
     WriteJournal();
     ShowStarted();
+    AnnounceTimer(TimerNews::Started, TimerKind::Simple, *slot, title);
   } else {
     AfxMessageBox(texts::kTooManyTimers, MB_OK);
   }
@@ -167,6 +168,7 @@ void CTimerDlg::OnStop() {
     if (m_simple[i].active != 1) continue;
     m_simple[i].active = 0;
     KillTimer(SimpleTimerId(i));
+    AnnounceTimer(TimerNews::Stopped, TimerKind::Simple, i, m_simple[i].title);
   }
   WriteJournal();
   ShowTimeToNextAsZero();
@@ -180,6 +182,8 @@ void CTimerDlg::OnSimpleTimerExpired(unsigned timerId) {
   const ExpiryAlert alert = MakeExpiryAlert(slot.mode, slot.title, slot.setting);
   KillTimer(timerId);
   slot.active = 0;
+  AnnounceTimer(TimerNews::Expired, TimerKind::Simple, SimpleSlotOf(static_cast<int>(timerId)),
+                slot.title);
   // The later timers move up now; the count still holds this one until its box is closed.
   for (SimpleTimer& other : m_simple) {
     if (other.active == 1 && other.listOrder > slot.listOrder) --other.listOrder;
@@ -207,6 +211,7 @@ void CTimerDlg::StartSnooze(const Cp932Text& title) {
 }
 
 void CTimerDlg::OnEditPause() {
+  const RemoteTimerCommands::Hold commandsWait(m_remote);  // the list works on copies
   CSimpleListDlg dialog;
   dialog.m_count = m_simpleCount;
 

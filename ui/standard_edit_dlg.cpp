@@ -168,6 +168,7 @@ void CStandardEditDlg::StoreRows() {
 // --- the main window's 編集 command ---
 
 void CTimerDlg::OnEditStandard() {
+  const RemoteTimerCommands::Hold commandsWait(m_remote);  // the editor works on copies
   // Read what has been typed into the simple panel, so the write-back below keeps it.
   const bool entriesRead = UpdateData(true);
 

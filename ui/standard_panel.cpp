@@ -87,6 +87,7 @@ void CTimerDlg::BeginStandardRun(int index, Seconds runLength, const TimerRun& r
   timer.remaining = timer.run.SecondsLeftAt(now);
   GetDlgItem(id::kStopAll).EnableWindow(true);
   if (AllInUseRunning() == 1) GetDlgItem(id::kStartAll).EnableWindow(false);
+  AnnounceTimer(TimerNews::Started, TimerKind::Standard, index, timer.title);
 }
 
 void CTimerDlg::EndStandardRun(int index) {
@@ -94,6 +95,7 @@ void CTimerDlg::EndStandardRun(int index) {
   KillTimer(row.timerId);
   m_standard[index].running = 0;
   SetDlgItemText(row.controls.startStop, texts::kStartLabel);
+  AnnounceTimer(TimerNews::Stopped, TimerKind::Standard, index, m_standard[index].title);
 }
 
 void CTimerDlg::AfterStandardStop(int index) {
@@ -139,6 +141,7 @@ void CTimerDlg::OnStandardTimerExpired(unsigned timerId) {
   const ExpiryAlert alert = MakeExpiryAlert(timer.mode, timer.title, timer.setting);
   KillTimer(timerId);  // platform timers repeat; this run is over
   timer.running = 0;
+  AnnounceTimer(TimerNews::Expired, TimerKind::Standard, index, timer.title);
   WriteJournal();
 
   const AlertAnswer answer = OpenExpiryAlert(alert);

@@ -95,4 +95,8 @@ inline constexpr std::string_view kJournalKeptAs = "記録は次の名前で残�
 inline constexpr std::string_view kJournalUnavailable =
     "動いているタイマーを記録できません。終了するとタイマーは失われます。";
 
+// Commands from outside the window (the command line, scripts): what only they can get wrong.
+inline constexpr std::string_view kTitleNotTypable = "タイトルに入力できない文字が含まれています。";
+inline constexpr std::string_view kNoSuchStandardTimer = "タイマーの番号は1から5です。";
+
 }  // namespace tavrin::texts

@@ -114,8 +114,11 @@ bool CTimerDlg::LoadTimerData() {
 
 void CTimerDlg::AfterShown() {
   KillTimer(kAfterShownTimer);
+  // A second start brings the window up from now on; its commands wait for the steps below.
+  m_remote.ShowWindow();
   TellUnreadableTimerFile();
   OfferLastRun();
+  m_remote.Open();
 }
 
 // The program goes on with the defaults; the save asks before it replaces that file.

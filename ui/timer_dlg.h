@@ -12,6 +12,8 @@
 //   standard_panel.cpp   the five standard rows; standard_edit_dlg.cpp their editor
 //   simple_panel.cpp     the simple timer panel, with the pause around its list editor
 //                        (simple_list_dlg.cpp)
+//   remote_commands.cpp  commands from outside the window (the command line, scripts), carried
+//                        out through the panels' own steps
 // When a running timer is due, how much it has left and where it aims are its TimerRun's
 // (core/timer_run.h); the handlers visit every running timer through ForEachRunning.
 // It leaves the looks to the backend and the file format to storage/.
@@ -34,6 +36,7 @@
 #include "storage/timer_file.h"
 #include "ui/expiry_text.h"
 #include "ui/number_fields.h"
+#include "ui/remote_commands.h"
 
 namespace tavrin {
 
@@ -57,6 +60,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
 
  private:
   friend class CTimerDlgTestAccess;  // lets the ui tests read the state a user cannot see
+  friend class RemoteTimerCommands;  // carries commands from outside through the panels' steps
 
   // --- frame (timer_dlg.cpp) ---
   void OnPaint();
@@ -190,6 +194,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   platform::CSpinButtonCtrl m_hoursSpin;
   platform::CSpinButtonCtrl m_minutesSpin;
   platform::CSpinButtonCtrl m_secondsSpin;
+  RemoteTimerCommands m_remote{*this};  // what commands from outside reach
 };
 
 template <class Visit>

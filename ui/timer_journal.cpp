@@ -345,6 +345,9 @@ void CTimerDlg::ReportJournalProblem(const std::string& what) {
 }
 
 // The quit path: the window is ending by the user's choice, so the journal says so.
-void CTimerDlg::OnEndDialog(int) { WriteJournal(EndMark::UserQuit); }
+void CTimerDlg::OnEndDialog(int) {
+  m_remote.Close();  // commands from outside find no window now
+  WriteJournal(EndMark::UserQuit);
+}
 
 }  // namespace tavrin

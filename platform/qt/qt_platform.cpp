@@ -16,6 +16,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/alert_sound.h"
 #include "platform/qt/blink_limiter.h"
+#include "platform/qt/bring_to_front.h"
 #include "platform/qt/clocks.h"
 #include "platform/qt/desktop_notifications.h"
 #include "platform/qt/message_box.h"
@@ -47,23 +48,6 @@ bool IsWithin(const QWidget* widget, const QWidget* ancestor) {
 
 // How long the end of the program waits for the notification service and the bus.
 constexpr std::chrono::milliseconds kEndPatience{1000};
-
-// The window the user chose in a notification, and above it the box that waits for an answer.
-// On Wayland the compositor raises a window only with the activation token the notification
-// service handed over, which Qt's xdg-shell takes from the environment at the next activation.
-void BringToFront(QWidget* window, const QString& activationToken) {
-  if (window == nullptr) return;
-  if (!activationToken.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland")) {
-    qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
-  }
-  if (window->isMinimized()) window->showNormal();
-  window->raise();
-  window->activateWindow();
-  if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && box->isVisible()) {
-    box->raise();
-    box->activateWindow();
-  }
-}
 
 // On X11, a window drawn through shared memory gets a completion event from the server for
 // every repaint, which wakes two threads of the program; the flash of an alert left open would
@@ -172,7 +156,7 @@ std::function<void(NotificationAction, const QString&)> QtPlatform::ActionsOf(
                                                                const QString& token) {
     switch (action) {
       case NotificationAction::Show:
-        BringToFront(owner, token);
+        BringToFront(owner, LauncherGrant{token, {}});
         return;
       case NotificationAction::Stop:
         ChooseInNotification(weak, platform::AlertAnswer::Ok);

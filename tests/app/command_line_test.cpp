@@ -77,7 +77,9 @@ TEST_P(CommandLineTest, EndsAtOnceWithoutTouchingTimerDat) {
                   {"XDG_DATA_HOME", ""},
                   {"DISPLAY", ""},
                   {"WAYLAND_DISPLAY", ""},
-                  {"QT_QPA_PLATFORM", ""}};
+                  {"QT_QPA_PLATFORM", ""},
+                  // No session bus: nothing runs to hand over to, and nothing is started.
+                  {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tavrin-test-bus"}};
   if (c.display == Display::X11) {
     if (g_xserver == nullptr || g_xserver->Display().empty()) GTEST_SKIP() << "no Xvfb";
     env["DISPLAY"] = g_xserver->Display();
@@ -101,6 +103,8 @@ TEST_P(CommandLineTest, EndsAtOnceWithoutTouchingTimerDat) {
 
 const std::string kVersionLine = std::string("tavrin ") + TAVRIN_VERSION + "\n";
 constexpr char kUsage[] = "[オプション]";
+constexpr char kNoBus[] = "セッションバスに接続できない";
+constexpr char kNoDisplay[] = "ディスプレイを開くことができませんでした。";
 
 std::vector<CommandCase> Cases() {
   std::vector<CommandCase> cases;
@@ -124,6 +128,17 @@ std::vector<CommandCase> Cases() {
         {"--user-data", "--bogus", "--help"}, 2, Stream::Err, kUsage);
     add("ExtraArgumentWithoutDisplay", "ExtraArgumentOnX11", {"timer.dat"}, 2, Stream::Err,
         "'timer.dat'");
+    add("BadLengthWithoutDisplay", "BadLengthOnX11", {"--add", "5"}, 2, Stream::Err, "'5'");
+    add("CommandWithoutBusWithoutDisplay", "CommandWithoutBusOnX11", {"--add", "5m"}, 1,
+        Stream::Err, kNoBus);
+    add("ListWithoutBusWithoutDisplay", "ListWithoutBusOnX11", {"--list"}, 1, Stream::Err, kNoBus);
+  }
+  // The window itself cannot open: the user reads why in the program's words.
+  for (const char* launcher : {"", "--user-data"}) {
+    std::vector<std::string> args;
+    if (*launcher != '\0') args.push_back(launcher);
+    cases.push_back({*launcher != '\0' ? "LauncherStartWithoutDisplay" : "StartWithoutDisplay",
+                     args, Display::None, 1, Stream::Err, kNoDisplay});
   }
   return cases;
 }

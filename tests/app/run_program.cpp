@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -69,24 +70,72 @@ bool Drain(int outFd, int errFd, Outcome& outcome, std::chrono::steady_clock::ti
 
 }  // namespace
 
-Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const Environment& overrides, const std::filesystem::path& folder,
-                   std::chrono::milliseconds allowed) {
+namespace {
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
+            const Environment& overrides, const std::filesystem::path& folder, int out, int err) {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = MergedEnvironment(overrides);
   std::vector<char*> argvPointers = Pointers(argv);
   std::vector<char*> envPointers = Pointers(envp);
-  int out[2], err[2];
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(err[1], STDERR_FILENO);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     ::execve(program.c_str(), argvPointers.data(), envPointers.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+}  // namespace
+
+BackgroundProgram::BackgroundProgram(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     const Environment& overrides,
+                                     const std::filesystem::path& folder) {
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  pid_ = Spawn(program, arguments, overrides, folder, null, null);
+  ::close(null);
+}
+
+BackgroundProgram::~BackgroundProgram() {
+  if (Running()) {
+    ::kill(pid_, SIGTERM);
+    if (WaitForExit(std::chrono::seconds(5)) < 0 && Running()) Kill();
+  }
+}
+
+int BackgroundProgram::WaitForExit(std::chrono::milliseconds allowed) {
+  const auto end = std::chrono::steady_clock::now() + allowed;
+  while (Running() && std::chrono::steady_clock::now() < end) ::usleep(10000);
+  return status_;
+}
+
+bool BackgroundProgram::Running() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  pid_ = -1;
+  return false;
+}
+
+void BackgroundProgram::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const Environment& overrides, const std::filesystem::path& folder,
+                   std::chrono::milliseconds allowed) {
+  int out[2], err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
+  const pid_t pid = Spawn(program, arguments, overrides, folder, out[1], err[1]);
   ::close(out[1]);
   ::close(err[1]);
   Outcome outcome;
@@ -127,6 +176,34 @@ PrivateXServer::~PrivateXServer() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
+}
+
+namespace {
+
+std::string Line(std::FILE* in) {
+  char line[1024];
+  if (std::fgets(line, sizeof line, in) == nullptr) return {};
+  std::string text = line;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+PrivateSessionBus::PrivateSessionBus() {
+  const std::string command = "dbus-daemon --config-file='" TAVRIN_TEST_BUS_CONFIG
+                              "' --fork --print-address=1 --print-pid=1";
+  std::FILE* out = ::popen(command.c_str(), "r");
+  if (out == nullptr) return;
+  address_ = Line(out);
+  const std::string pid = Line(out);
+  ::pclose(out);
+  pid_ = pid.empty() ? -1 : std::atoi(pid.c_str());
+  if (pid_ <= 0) address_.clear();
+}
+
+PrivateSessionBus::~PrivateSessionBus() {
+  if (pid_ > 0) ::kill(pid_, SIGTERM);
 }
 
 }  // namespace tavrin::app::test
