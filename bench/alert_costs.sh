@@ -12,6 +12,9 @@
 #   a11y    the same alert with the accessibility bus running and the program's accessibility
 #           on, AFTER_SECONDS
 #   after   49 simple timers running after the alert of a 50th has been closed, AFTER_SECONDS
+#   ringing the alert of the 1 s timer ringing on a private PulseAudio server with a null sink,
+#           ALERT_SECONDS (at most until its five-minute limit), sampled every 10 s; then,
+#           past the limit, the alert still open, AFTER_SECONDS. Skipped without pulseaudio.
 # Run it under a display, e.g.:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" bench/alert_costs.sh build/release/app/tavrin
 set -euo pipefail
@@ -19,19 +22,22 @@ here=$(cd "$(dirname "$0")" && pwd)
 bin=$(realpath "${1:-build/release/app/tavrin}")
 alert_seconds=${2:-600}
 after_seconds=${3:-60}
-only=${TAVRIN_BENCH_SCENARIOS:-"idle alert a11y after"}
+only=${TAVRIN_BENCH_SCENARIOS:-"idle alert a11y after ringing"}
+ringing_limit=300  # seconds: the program's own limit
 source "$here/../tests/e2e/x11_driver.sh"
 
 work=$(mktemp -d)
 pid=
 bus_pid=
 a11y_pid=
+sound_pid=
 stop_all() {
   local p
-  for p in "$pid" "$a11y_pid" "$bus_pid"; do
+  for p in "$pid" "$a11y_pid" "$bus_pid" "$sound_pid"; do
     [ -n "$p" ] && kill "$p" 2>/dev/null || true
   done
-  pid= a11y_pid= bus_pid=
+  pid= a11y_pid= bus_pid= sound_pid=
+  unset PULSE_SERVER
 }
 trap 'stop_all; rm -rf "$work"' EXIT
 
@@ -41,6 +47,23 @@ start_bus() {
     --print-pid=1)
   export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
   bus_pid=$(sed -n 2p <<<"$info")
+}
+
+# A sound server of the benchmark's own, in a runtime folder of its own, playing into a null sink.
+start_sound_server() {
+  local dir=$work/sound
+  mkdir -p "$dir"
+  HOME=$dir XDG_RUNTIME_DIR=$dir pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --use-pid-file=no --disable-shm=yes -L "module-null-sink sink_name=bench" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/native" 2>/dev/null &
+  sound_pid=$!
+  export PULSE_SERVER=unix:$dir/native
+  local waited=0
+  until [ -S "$dir/native" ]; do
+    [ "$waited" -lt 100 ] || { echo "the sound server did not start" >&2; exit 1; }
+    sleep 0.1
+    waited=$((waited + 1))
+  done
 }
 
 start_a11y_bus() {
@@ -60,10 +83,12 @@ one_second_file() {
   done
 }
 
+# Each program with a journal folder of its own: the running timers an earlier scenario left
+# would be offered at start-up.
 start_program() {
-  rm -f "$work/timer.dat"
+  rm -rf "$work/timer.dat" "$work/state"
   one_second_file >"$work/timer.dat"
-  (cd "$work" && exec env "$@" "$bin") &
+  (cd "$work" && exec env XDG_STATE_HOME="$work/state" "$@" "$bin") &
   pid=$!
   main=$(wait_window Tavrin 15) || { echo "the main window did not appear" >&2; exit 1; }
   sleep 1
@@ -161,6 +186,21 @@ for scenario in $only; do
       wait_gone tavrin || { echo "the alert did not close" >&2; exit 1; }
       sleep 3
       measure "49 simple timers running, alert closed" "$after_seconds"
+      ;;
+    ringing)
+      if ! command -v pulseaudio >/dev/null; then
+        echo "ringing: skipped, pulseaudio is not installed"
+        stop_all
+        continue
+      fi
+      start_sound_server
+      start_program
+      opened=$(date +%s)
+      open_alert
+      ring_seconds=$((alert_seconds < ringing_limit - 10 ? alert_seconds : ringing_limit - 10))
+      measure "ringing, alert open" "$ring_seconds" 10
+      sleep $((opened + ringing_limit + 5 - $(date +%s)))
+      measure "past the ringing's limit, alert open" "$after_seconds"
       ;;
     *)
       echo "unknown scenario $scenario" >&2

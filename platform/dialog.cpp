@@ -68,7 +68,7 @@ int CDialog::MessageBox(std::string_view text, unsigned type) const {
   return platform.MessageBox(window_.get(), text, platform.ApplicationName(), type);
 }
 
-int CDialog::AlertBox(std::string_view text, const DesktopNotice& notice) const {
+AlertAnswer CDialog::AlertBox(std::string_view text, const DesktopNotice& notice) const {
   Platform& platform = CurrentPlatform();
   return platform.AlertBox(window_.get(), text, platform.ApplicationName(), notice);
 }

@@ -78,7 +78,7 @@ class CDialog : public WindowEvents {
   // A modal box owned by this dialog, captioned with the application's name.
   int MessageBox(std::string_view text, unsigned type = MB_OK) const;
   // An expiry alert's OK box, with its desktop notification and sound (see Platform::AlertBox).
-  int AlertBox(std::string_view text, const DesktopNotice& notice) const;
+  AlertAnswer AlertBox(std::string_view text, const DesktopNotice& notice) const;
   void FlashWindow(bool invert) const;
 
   void AppendSystemMenuSeparator() const;

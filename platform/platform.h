@@ -21,6 +21,17 @@ struct DesktopNotice {
   std::string body;
 };
 
+// How an expiry alert's box was answered: its OK button (or Escape, or 停止 in its
+// notification), or 5分後に再通知 in its notification, which answers the box as OK would and asks
+// the program for a new run of five minutes with the alert's title.
+enum class AlertAnswer { Ok, Snooze };
+
+// The alarm rings at most this long after the latest alert box opened, so that a machine nobody
+// attends does not ring all day; the boxes, the flash and the notifications stay.
+inline constexpr std::int64_t kRingingLimitMs = 5 * 60 * 1000;
+// The pause between the end of the alarm sound and its next time.
+inline constexpr std::int64_t kRingingPauseMs = 1000;
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -33,10 +44,14 @@ class Platform {
   virtual int MessageBox(Window* owner, std::string_view text, std::string_view caption,
                          unsigned type) = 0;
   // The OK box of an expiry alert: a MessageBox that also reaches the user away from the window.
-  // As it opens, a desktop notification with notice and the alarm sound are asked for; closing
-  // the box withdraws its notification. Neither ever delays the box or reports a failure.
-  virtual int AlertBox(Window* owner, std::string_view text, std::string_view caption,
-                       const DesktopNotice& notice) = 0;
+  // As it opens, a desktop notification with notice is posted, offering snooze and stop where the
+  // desktop shows actions; the alarm sound rings from the first open alert box until the last one
+  // closes, or for five minutes since the latest one opened. Closing the box withdraws its
+  // notification. An action chosen in the notification of a box that lies under others is carried
+  // out once those have closed. Neither the notification nor the sound ever delays the box or
+  // reports a failure.
+  virtual AlertAnswer AlertBox(Window* owner, std::string_view text, std::string_view caption,
+                               const DesktopNotice& notice) = 0;
   // The clock window timers run on, in milliseconds: it counts time spent in suspend, and a
   // change of the wall clock does not move it.
   virtual std::int64_t BootClockMs() = 0;

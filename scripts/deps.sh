@@ -11,6 +11,11 @@ TAVRIN_RUNTIME_PACKAGES=(sound-theme-freedesktop)
 # locales: the Japanese locale's sources, which the tests' second run builds with localedef.
 TAVRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils
   dbus-daemon at-spi2-core libglib2.0-bin imagemagick weston locales)
+# The alarm through the desktop's sound server (PulseAudio, or PipeWire's PulseAudio service), so
+# that its event volume and mute apply; libcanberra falls back to ALSA without it. The tests of
+# the alarm run a private PulseAudio server with a null sink.
+TAVRIN_RUNTIME_PACKAGES+=(libcanberra-pulse)
+TAVRIN_TEST_PACKAGES+=(pulseaudio pulseaudio-utils)
 # scripts/package: the Debian package and its checks (man-db: the manual pages formatted).
 TAVRIN_PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db)
 

@@ -28,6 +28,7 @@ ExpiryAlert MakeExpiryAlert(TimerMode mode, const Cp932Text& title, std::int32_t
   const std::string numbers =
       HoursMinutesSecondsText(setting) + " " + std::string(texts::kAlertEnding);
   ExpiryAlert alert;
+  alert.title = title;
   alert.text = heading + "\n\n" + titleText + "\n" + numbers;
   if (titleText.empty()) {
     alert.notice = {heading, numbers};

@@ -22,6 +22,8 @@ struct ExpiryAlert {
   // The title as the summary and the rest of the text as the body: "<heading>\n<numbers line>".
   // With an empty title the heading is the summary and the numbers line the body.
   platform::DesktopNotice notice;
+  // The timer's title, which a snooze's timer takes.
+  Cp932Text title;
 };
 
 ExpiryAlert MakeExpiryAlert(TimerMode mode, const Cp932Text& title, std::int32_t setting);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/app.h"
 #include "resources/resource_ids.h"
@@ -25,6 +26,7 @@ namespace id = ids::main;
 namespace {
 
 constexpr std::int32_t kLongestSimpleDelay = kSecondsPerDay - 1;
+constexpr Seconds kSnoozeSeconds = 5 * 60;
 
 constexpr int kNumberEntries[] = {id::kEntryHours, id::kEntryMinutes, id::kEntrySeconds};
 constexpr int kNextDisplay[] = {id::kNextHours, id::kNextMinutes, id::kNextSeconds};
@@ -188,12 +190,24 @@ void CTimerDlg::OnSimpleTimerExpired(unsigned timerId) {
   }
   WriteJournal();
 
-  OpenExpiryAlert(alert);
+  const AlertAnswer answer = OpenExpiryAlert(alert);
 
   --m_simpleCount;
   CloseExpiryAlert();
   GetDlgItem(id::kStartAll).EnableWindow(true);
   if (m_simpleCount == 0) EnableSimpleCommands(false);
+  if (answer == AlertAnswer::Snooze) StartSnooze(alert.title);
+}
+
+// 5分後に再通知 in an alert's notification: a 時間 timer of 0 : 5 : 0 with the alert's title, as
+// if typed into the panel and started with スタート. While the list editor holds the simple timers
+// paused, as スタート cannot be pressed then, it starts when the list has closed.
+void CTimerDlg::StartSnooze(const Cp932Text& title) {
+  if (m_listOpen) {
+    m_snoozesAfterList.push_back(title);
+    return;
+  }
+  StartSimpleTimer(TimerMode::Duration, kSnoozeSeconds, title);
 }
 
 void CTimerDlg::OnEditPause() {
@@ -236,6 +250,7 @@ void CTimerDlg::OnEditPause() {
     ShowTimeToNextAsZero();
     EnableSimpleCommands(false);
   }
+  for (const Cp932Text& title : std::exchange(m_snoozesAfterList, {})) StartSnooze(title);
 }
 
 // Every paused timer goes on from the same reading of the clocks: a Duration with exactly the time

@@ -144,7 +144,7 @@ void CTimerDlg::OnStandardTimerExpired(unsigned timerId) {
   AnnounceTimer(TimerNews::Expired, TimerKind::Standard, index, timer.title);
   WriteJournal();
 
-  OpenExpiryAlert(alert);
+  const AlertAnswer answer = OpenExpiryAlert(alert);
 
   m_standardBars[index].SetPos(0);
   const bool noneRunning = AllStandardStopped() == 1;
@@ -153,6 +153,7 @@ void CTimerDlg::OnStandardTimerExpired(unsigned timerId) {
     GetDlgItem(id::kStopAll).EnableWindow(false);
     GetDlgItem(id::kEditStandard).EnableWindow(true);
   }
+  if (answer == AlertAnswer::Snooze) StartSnooze(alert.title);
 }
 
 void CTimerDlg::UpdateStandardProgress(int index) {

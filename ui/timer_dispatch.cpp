@@ -77,14 +77,14 @@ void CTimerDlg::ToggleFlash() {
   }
 }
 
-void CTimerDlg::OpenExpiryAlert(const ExpiryAlert& alert) {
+AlertAnswer CTimerDlg::OpenExpiryAlert(const ExpiryAlert& alert) {
   if (m_alerting == 0) {
     m_alerting = 1;
     SetTimer(kFlashTimer, kFlashPeriodMs);
   }
   // Returns when the user closes the box; timer events, further alerts among them, go on inside.
   // The desktop hears of it too (a notification and the alarm sound), for a user who is away.
-  AlertBox(alert.text, alert.notice);
+  return AlertBox(alert.text, alert.notice);
 }
 
 void CTimerDlg::CloseExpiryAlert() {

@@ -82,8 +82,9 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   void ToggleFlash();
   // The expiry alert: OpenExpiryAlert starts the flash when no alert is open and shows the box
   // with its desktop notification and sound; after the box the handler does its own steps and
-  // calls CloseExpiryAlert, which ends the flashing and kills kFlashTimer.
-  void OpenExpiryAlert(const ExpiryAlert& alert);
+  // calls CloseExpiryAlert, which ends the flashing and kills kFlashTimer. When the box was
+  // answered with a snooze, the handler ends with StartSnooze.
+  platform::AlertAnswer OpenExpiryAlert(const ExpiryAlert& alert);
   void CloseExpiryAlert();
 
   // --- running timers and the clocks (timer_clock.cpp) ---
@@ -150,6 +151,7 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   // given: false when a check refused it.
   bool StartSimple(TimerMode mode, const HoursMinutesSeconds& entered, const Cp932Text& title);
   void AfterSimpleStart();  // the commands and the time to the next message, once it has started
+  void StartSnooze(const Cp932Text& title);
   // Fills slot index from values (their run among them) and arms it; the count is the caller's.
   void ArmSlot(int index, const SimpleTimer& values, BootInstant now);
   void ShowStarted();
@@ -183,8 +185,9 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   std::string m_journalProblem;  // why the journal could not be opened, said once shown
   bool m_journalFailed = false;  // a write failed and was reported: said only once
   bool m_listOpen = false;       // the list editor holds the simple timers paused
-  bool m_journalHeld = false;    // the last program's journal waits for the answer
-  bool m_journalDue = false;     // kJournalTimer is armed for what changed
+  std::vector<Cp932Text> m_snoozesAfterList;  // snoozes asked for while the list was open
+  bool m_journalHeld = false;                 // the last program's journal waits for the answer
+  bool m_journalDue = false;                  // kJournalTimer is armed for what changed
   std::unique_ptr<JournalWriter> m_journalWriter;  // writes m_journal off the window's thread
 
   std::array<platform::CProgressCtrl, kStandardTimerCount> m_standardBars;  // by row

@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QVariantMap>
+#include <algorithm>
+#include <thread>
+#include <utility>
 
 namespace tavrin::qt {
 namespace {
@@ -16,6 +19,13 @@ constexpr char kService[] = "org.freedesktop.Notifications";
 constexpr char kPath[] = "/org/freedesktop/Notifications";
 constexpr char kInterface[] = "org.freedesktop.Notifications";
 constexpr char kDefaultAction[] = "default";
+constexpr char kSnoozeAction[] = "snooze";
+constexpr char kStopAction[] = "stop";
+constexpr char kActionsCapability[] = "actions";
+// A server that does not tell its capabilities soon gets notifications without actions.
+constexpr int kCapabilitiesTimeoutMs = 2000;
+// How often the end of the program looks whether the server has answered.
+constexpr std::chrono::milliseconds kAnswerPoll{5};
 constexpr uchar kUrgencyCritical = 2;
 constexpr int kNeverExpires = 0;  // the alert box withdraws it
 
@@ -32,7 +42,25 @@ bool SessionBusExists() {
   return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
 }
 
+QDBusMessage NotificationsCall(const QString& method) {
+  return QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                        QString::fromLatin1(kInterface), method);
+}
+
+std::optional<NotificationAction> ActionOfKey(const QString& key) {
+  if (key == QLatin1String(kDefaultAction)) return NotificationAction::Show;
+  if (key == QLatin1String(kSnoozeAction)) return NotificationAction::Snooze;
+  if (key == QLatin1String(kStopAction)) return NotificationAction::Stop;
+  return std::nullopt;
+}
+
 }  // namespace
+
+QString BusSafeText(const QString& text) {
+  QString safe = text;
+  safe.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+  return safe;
+}
 
 QString EscapeNotificationMarkup(const QString& text) {
   QString escaped;
@@ -53,16 +81,15 @@ QString EscapeNotificationMarkup(const QString& text) {
 
 DesktopNotifications::DesktopNotifications() = default;
 
-DesktopNotifications::~DesktopNotifications() {
-  for (const auto& [ticket, entry] : entries_) {
-    if (entry.serverId != 0) Close(entry.serverId);
-  }
-}
+DesktopNotifications::~DesktopNotifications() { WithdrawAll(std::chrono::milliseconds{1000}); }
 
 DesktopNotifications::Ticket DesktopNotifications::Post(const QString& summary, const QString& body,
-                                                        std::function<void()> onDefault) {
+                                                        OnAction onAction) {
   const Ticket ticket = next_++;
-  entries_[ticket] = {summary, body, std::move(onDefault)};
+  Entry& entry = entries_[ticket];
+  entry.summary = summary;
+  entry.body = body;
+  entry.onAction = std::move(onAction);
   QTimer::singleShot(0, this, [this, ticket] { Send(ticket); });
   return ticket;
 }
@@ -78,22 +105,48 @@ void DesktopNotifications::Withdraw(Ticket ticket) {
   it->second.withdrawn = true;  // closed when the server tells its id
 }
 
+void DesktopNotifications::WithdrawAll(std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  const auto answered = [](const Entry& e) { return !e.notify || e.notify->isFinished(); };
+  // The answers come on the bus's own thread; no event loop runs here.
+  while (!std::all_of(entries_.begin(), entries_.end(), [&](const auto& item) {
+    return answered(item.second);
+  }) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kAnswerPoll);
+  }
+  bool closed = false;
+  for (auto& [ticket, entry] : entries_) {
+    uint id = entry.serverId;
+    if (entry.notify && entry.notify->isFinished()) {
+      const QDBusPendingReply<uint> reply = *entry.notify;
+      if (!reply.isError()) id = reply.value();
+    }
+    if (id == 0) continue;
+    Close(id);
+    closed = true;
+  }
+  entries_.clear();
+  if (closed) Flush();
+}
+
 std::optional<QDBusConnection> DesktopNotifications::Bus() {
   if (busTried_) return bus_;
   busTried_ = true;
   if (!SessionBusExists()) return bus_;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return bus_;
-  bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath),
-              QString::fromLatin1(kInterface), QStringLiteral("ActionInvoked"), this,
-              SLOT(OnActionInvoked(uint, QString)));
-  bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath),
-              QString::fromLatin1(kInterface), QStringLiteral("NotificationClosed"), this,
-              SLOT(OnNotificationClosed(uint, uint)));
+  const auto hear = [&](const char* signal, const char* slot) {
+    bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                QString::fromLatin1(kInterface), QString::fromLatin1(signal), this, slot);
+  };
+  hear("ActionInvoked", SLOT(OnActionInvoked(uint, QString)));
+  hear("ActivationToken", SLOT(OnActivationToken(uint, QString)));
+  hear("NotificationClosed", SLOT(OnNotificationClosed(uint, uint)));
   bus_ = bus;
   return bus_;
 }
 
+// Asked before every notification, as the service may have been replaced since the last one.
 void DesktopNotifications::Send(Ticket ticket) {
   auto it = entries_.find(ticket);
   if (it == entries_.end()) return;
@@ -102,9 +155,34 @@ void DesktopNotifications::Send(Ticket ticket) {
     entries_.erase(it);
     return;
   }
-  QDBusMessage notify =
-      QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
-                                     QString::fromLatin1(kInterface), QStringLiteral("Notify"));
+  auto* watcher = new QDBusPendingCallWatcher(
+      bus->asyncCall(NotificationsCall(QStringLiteral("GetCapabilities")), kCapabilitiesTimeoutMs),
+      this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, ticket](QDBusPendingCallWatcher* call) {
+            const QDBusPendingReply<QStringList> reply = *call;
+            call->deleteLater();
+            Notify(ticket,
+                   !reply.isError() && reply.value().contains(QLatin1String(kActionsCapability)));
+          });
+}
+
+// The default action raises the window; snooze and stop answer the alert.
+QStringList DesktopNotifications::Actions(bool offered) {
+  if (!offered) return {};
+  return {QString::fromLatin1(kDefaultAction), QString::fromUtf8(kShowActionText),
+          QString::fromLatin1(kSnoozeAction),  QString::fromUtf8(kSnoozeActionText),
+          QString::fromLatin1(kStopAction),    QString::fromUtf8(kStopActionText)};
+}
+
+void DesktopNotifications::Notify(Ticket ticket, bool offersActions) {
+  auto it = entries_.find(ticket);
+  if (it == entries_.end() || !bus_) return;
+  if (it->second.withdrawn) {
+    entries_.erase(it);
+    return;
+  }
+  QDBusMessage notify = NotificationsCall(QStringLiteral("Notify"));
   const QVariantMap hints{
       {QStringLiteral("desktop-entry"), DesktopEntry()},
       {QStringLiteral("urgency"), QVariant::fromValue(kUrgencyCritical)},
@@ -112,10 +190,11 @@ void DesktopNotifications::Send(Ticket ticket) {
       {QStringLiteral("suppress-sound"), true},
   };
   notify << QString::fromLatin1(kNotificationAppName) << uint{0} << QString::fromLatin1(kDesktopId)
-         << it->second.summary << EscapeNotificationMarkup(it->second.body)
-         << QStringList{QString::fromLatin1(kDefaultAction), QString::fromUtf8(kShowActionText)}
+         << BusSafeText(it->second.summary)
+         << BusSafeText(EscapeNotificationMarkup(it->second.body)) << Actions(offersActions)
          << hints << kNeverExpires;
-  auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(notify), this);
+  it->second.notify = bus_->asyncCall(notify);
+  auto* watcher = new QDBusPendingCallWatcher(*it->second.notify, this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [this, ticket](QDBusPendingCallWatcher* call) {
             const QDBusPendingReply<uint> reply = *call;
@@ -127,8 +206,9 @@ void DesktopNotifications::Send(Ticket ticket) {
 void DesktopNotifications::Answered(Ticket ticket, std::optional<uint> serverId) {
   auto it = entries_.find(ticket);
   if (it == entries_.end()) return;
-  if (!serverId || *serverId == 0) {
-    entries_.erase(it);
+  it->second.notify.reset();
+  if (!serverId || *serverId == 0 || closedBeforeAnswer_.erase(*serverId) > 0) {
+    entries_.erase(it);  // refused, or closed by the server already
     return;
   }
   if (it->second.withdrawn) {
@@ -141,28 +221,53 @@ void DesktopNotifications::Answered(Ticket ticket, std::optional<uint> serverId)
 
 void DesktopNotifications::Close(uint serverId) {
   if (!bus_) return;
-  QDBusMessage close = QDBusMessage::createMethodCall(
-      QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
-      QStringLiteral("CloseNotification"));
+  QDBusMessage close = NotificationsCall(QStringLiteral("CloseNotification"));
   close << serverId;
   bus_->send(close);  // the answer is of no interest
 }
 
+// The bus daemon answers in the order it was sent to, so once it has answered a call of its own
+// every message sent before has left the program.
+void DesktopNotifications::Flush() {
+  if (!bus_) return;
+  const QDBusMessage ping = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+  bus_->call(ping, QDBus::Block, kCapabilitiesTimeoutMs);
+}
+
 void DesktopNotifications::OnActionInvoked(uint id, const QString& actionKey) {
-  if (actionKey != QLatin1String(kDefaultAction)) return;
+  const std::optional<NotificationAction> action = ActionOfKey(actionKey);
+  if (!action || id == 0) return;
   for (auto& [ticket, entry] : entries_) {
-    if (entry.serverId == id && entry.onDefault) {
-      // Copied first: bringing the window up may run the event loop.
-      const std::function<void()> onDefault = entry.onDefault;
-      onDefault();
+    if (entry.serverId == id && !entry.withdrawn && entry.onAction) {
+      // Copied first: bringing the window up or answering the box may run the event loop.
+      const OnAction onAction = entry.onAction;
+      const QString token = std::exchange(entry.activationToken, QString());
+      onAction(*action, token);
       return;
     }
   }
 }
 
+void DesktopNotifications::OnActivationToken(uint id, const QString& token) {
+  if (id == 0) return;
+  for (auto& [ticket, entry] : entries_) {
+    if (entry.serverId == id) entry.activationToken = token;
+  }
+}
+
 void DesktopNotifications::OnNotificationClosed(uint id, uint) {
-  // Dismissed by the user, expired, or closed by us: the box is left alone either way.
-  std::erase_if(entries_, [id](const auto& item) { return item.second.serverId == id; });
+  // Dismissed by the user, expired, or closed by us: the box is left alone either way. Entries
+  // still waiting for their id have none to match.
+  if (id == 0) return;
+  if (std::erase_if(entries_, [id](const auto& item) { return item.second.serverId == id; }) > 0) {
+    return;
+  }
+  // The server's signal may come before its answer to Notify: remembered for that answer.
+  const bool answerPending = std::any_of(entries_.begin(), entries_.end(),
+                                         [](const auto& item) { return item.second.notify; });
+  if (answerPending) closedBeforeAnswer_.insert(id);
 }
 
 }  // namespace tavrin::qt

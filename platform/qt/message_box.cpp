@@ -167,7 +167,8 @@ class AnswerBox : public QMessageBox {
 
 }  // namespace
 
-int RunMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) {
+int RunMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type,
+                  const std::function<void(QMessageBox&)>& opened) {
   const BoxButtons buttons = ButtonsOf(type);
   AnswerBox box(parent, buttons == BoxButtons::YesNo);
   box.setWindowTitle(caption);
@@ -202,6 +203,7 @@ int RunMessageBox(QWidget* parent, const QString& text, const QString& caption, 
       break;
   }
 
+  if (opened) opened(box);
   box.exec();
   for (const auto& [button, answer] : answers) {
     if (box.clickedButton() == button) return answer;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace tavrin::qt {
@@ -19,7 +21,9 @@ inline constexpr char kCancelButtonText[] = "キャンセル";
 inline constexpr char kLongTextViewName[] = "tavrin_long_text";
 
 // Runs the box modally over parent (nullptr: over every window) and returns the answer. Timer
-// events keep flowing while it is open.
-int RunMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type);
+// events keep flowing while it is open. opened, when given, is told of the box as it opens, so
+// that the caller may answer it from elsewhere, as by clicking a button.
+int RunMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type,
+                  const std::function<void(QMessageBox&)>& opened = {});
 
 }  // namespace tavrin::qt

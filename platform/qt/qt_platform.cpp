@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <chrono>
 #include <ctime>
 
 #include "platform/qt/accessibility.h"
@@ -42,6 +46,9 @@ bool IsWithin(const QWidget* widget, const QWidget* ancestor) {
   return false;
 }
 
+// How long the end of the program waits for the notification service and the bus.
+constexpr std::chrono::milliseconds kEndPatience{1000};
+
 // On X11, a window drawn through shared memory gets a completion event from the server for
 // every repaint, which wakes two threads of the program; the flash of an alert left open would
 // cost about fifteen wake-ups a second that way. A dialog this small is drawn as cheaply over the
@@ -69,12 +76,13 @@ QtPlatform::QtPlatform(int& argc, char** argv)
   blinkLimiter_ = std::make_unique<CursorBlinkLimiter>();
   timeWatcher_ = std::make_unique<TimeChangeWatcher>([this] { TellTimeChange(); },
                                                      TimeChangeWatcher::Sources{});
-  quitSignals_ = std::make_unique<QuitSignals>();
+  quitSignals_ = std::make_unique<QuitSignals>([this] { EndAlerts(); });
   InstallAccessibleInterfaces();
 }
 
 QtPlatform::~QtPlatform() {
   quitSignals_.reset();
+  EndAlerts();
   timeWatcher_.reset();
   blinkLimiter_.reset();
   QCoreApplication::removeTranslator(translator_.get());
@@ -110,26 +118,94 @@ QWidget* QtPlatform::BoxParent(platform::Window* owner) {
 
 int QtPlatform::MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
                            unsigned type) {
-  return RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), type);
+  const int answer = RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), type);
+  AnswerChosenAlertSoon();  // an alert under this box may have been answered meanwhile
+  return answer;
 }
 
-int QtPlatform::AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
-                         const platform::DesktopNotice& notice) {
+platform::AlertAnswer QtPlatform::AlertBox(platform::Window* owner, std::string_view text,
+                                           std::string_view caption,
+                                           const platform::DesktopNotice& notice) {
+  using namespace std::chrono;
   if (!notifications_) notifications_ = std::make_unique<DesktopNotifications>();
-  if (!sound_) sound_ = std::make_unique<AlertSound>();
+  if (!sound_) {
+    sound_ = std::make_unique<AlertSound>(milliseconds(platform::kRingingLimitMs),
+                                          milliseconds(platform::kRingingPauseMs));
+  }
   QtWindow* window = AsQtWindow(owner);
   const QPointer<QWidget> ownerWidget = window != nullptr ? window->Widget() : nullptr;
-  const DesktopNotifications::Ticket ticket =
-      notifications_->Post(ToQString(notice.summary), ToQString(notice.body),
-                           [ownerWidget] { BringToFront(ownerWidget); });
-  // The desktop may have event sounds off; the box and the notification come all the same.
-  if (const DesktopSoundSettings sound = ReadDesktopSoundSettings(); sound.eventSounds) {
-    sound_->Play(sound.themeName);
-  }
-  const int answer =
-      RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), platform::MB_OK);
+  const auto alert = std::make_shared<OpenAlert>();
+  alerts_.push_back(alert);
+  const DesktopNotifications::Ticket ticket = notifications_->Post(
+      ToQString(notice.summary), ToQString(notice.body), ActionsOf(alert, ownerWidget));
+  Ring();
+  RunMessageBox(BoxParent(owner), ToQString(text), ToQString(caption), platform::MB_OK,
+                [&alert](QMessageBox& box) { alert->box = &box; });
   notifications_->Withdraw(ticket);
-  return answer;
+  std::erase(alerts_, alert);
+  if (alerts_.empty()) sound_->Stop();
+  AnswerChosenAlertSoon();
+  return alert->chosen.value_or(platform::AlertAnswer::Ok);
+}
+
+// What the user chooses in the alert's notification: the default action raises the window and
+// its box; stop and snooze answer the box.
+std::function<void(NotificationAction, const QString&)> QtPlatform::ActionsOf(
+    const std::shared_ptr<OpenAlert>& alert, const QPointer<QWidget>& owner) {
+  return [this, owner, weak = std::weak_ptr<OpenAlert>(alert)](NotificationAction action,
+                                                               const QString& token) {
+    switch (action) {
+      case NotificationAction::Show:
+        BringToFront(owner, LauncherGrant{token, {}});
+        return;
+      case NotificationAction::Stop:
+        ChooseInNotification(weak, platform::AlertAnswer::Ok);
+        return;
+      case NotificationAction::Snooze:
+        ChooseInNotification(weak, platform::AlertAnswer::Snooze);
+        return;
+    }
+  };
+}
+
+// One ringing for all open alerts: a new one starts its time limit over. The desktop may have
+// event sounds off; the box and the notification come all the same.
+void QtPlatform::Ring() {
+  if (const DesktopSoundSettings sound = ReadDesktopSoundSettings(); sound.eventSounds) {
+    sound_->Ring(sound.themeName);
+  } else {
+    sound_->Stop();
+  }
+}
+
+void QtPlatform::ChooseInNotification(const std::weak_ptr<OpenAlert>& alert,
+                                      platform::AlertAnswer answer) {
+  const std::shared_ptr<OpenAlert> open = alert.lock();
+  if (!open || open->chosen) return;  // closed already, or chosen before
+  open->chosen = answer;
+  AnswerChosenAlert();
+}
+
+// The innermost alert box is answered as its OK button would, once no other box lies above it;
+// those under it wait for their turn, in order, as each closes.
+void QtPlatform::AnswerChosenAlert() {
+  if (alerts_.empty()) return;
+  const OpenAlert& innermost = *alerts_.back();
+  if (!innermost.chosen || innermost.box.isNull()) return;
+  if (QApplication::activeModalWidget() != innermost.box) return;
+  if (QPushButton* ok = innermost.box->defaultButton(); ok != nullptr) ok->click();
+}
+
+// After a box has closed, from the loop of the box under it, so the handler that opened the box
+// that closed finishes first.
+void QtPlatform::AnswerChosenAlertSoon() {
+  if (alerts_.empty()) return;
+  QTimer::singleShot(0, app_.get(), [this] { AnswerChosenAlert(); });
+}
+
+void QtPlatform::EndAlerts() {
+  if (notifications_) notifications_->WithdrawAll(kEndPatience);
+  if (sound_) sound_->Stop();  // not waited for: a sound server that hangs must not hold the end
 }
 
 std::int64_t QtPlatform::BootClockMs() { return BootTimeMs(); }

@@ -9,7 +9,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 
 class QApplication;
 class QDialog;
+class QMessageBox;
 class QTranslator;
 class QWidget;
 
@@ -24,6 +27,7 @@ namespace tavrin::qt {
 
 class AlertSound;
 class CursorBlinkLimiter;
+enum class NotificationAction;
 class DesktopNotifications;
 class TimeChangeWatcher;
 class QuitSignals;
@@ -41,8 +45,9 @@ class QtPlatform : public platform::Platform {
                                                        platform::Window* owner) override;
   int MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
                  unsigned type) override;
-  int AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
-               const platform::DesktopNotice& notice) override;
+  platform::AlertAnswer AlertBox(platform::Window* owner, std::string_view text,
+                                 std::string_view caption,
+                                 const platform::DesktopNotice& notice) override;
   std::int64_t BootClockMs() override;
   platform::WallTime WallTimeNow() override;
   std::int64_t UtcOfLocal(std::int64_t localMs) override;
@@ -61,6 +66,21 @@ class QtPlatform : public platform::Platform {
   };
   void TellTimeChange();
 
+  // An alert box open now; the answer chosen in its notification waits until no box lies above
+  // it.
+  struct OpenAlert {
+    QPointer<QMessageBox> box;
+    std::optional<platform::AlertAnswer> chosen;
+  };
+  std::function<void(NotificationAction, const QString&)> ActionsOf(
+      const std::shared_ptr<OpenAlert>& alert, const QPointer<QWidget>& owner);
+  void Ring();
+  void ChooseInNotification(const std::weak_ptr<OpenAlert>& alert, platform::AlertAnswer answer);
+  void AnswerChosenAlert();
+  void AnswerChosenAlertSoon();
+  // The program ends at once with alert boxes open: their notifications go, the alarm stops.
+  void EndAlerts();
+
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<CursorBlinkLimiter> blinkLimiter_;
@@ -68,6 +88,7 @@ class QtPlatform : public platform::Platform {
   // sound server.
   std::unique_ptr<DesktopNotifications> notifications_;
   std::unique_ptr<AlertSound> sound_;
+  std::vector<std::shared_ptr<OpenAlert>> alerts_;  // innermost last
   std::unique_ptr<QuitSignals> quitSignals_;
   QString applicationName_;
   std::unique_ptr<TimeChangeWatcher> timeWatcher_;

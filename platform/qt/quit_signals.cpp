@@ -24,7 +24,7 @@ void HandleSignal(int signal) {
 }
 
 // Ends the program as the signal does when nothing handles it.
-[[noreturn]] void EndBySignal(int signal) {
+[[noreturn]] void EndAsTheSignalWould(int signal) {
   std::signal(signal, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -34,15 +34,22 @@ void HandleSignal(int signal) {
   ::_exit(128 + signal);
 }
 
-// The quit is decided and done; boxes or dialogs still open above the ended main window (an alert,
-// an editor) would keep the program waiting for the user who just asked it to end.
-void EndIfStillInsideAModal() {
-  if (QApplication::activeModalWidget() != nullptr) ::_exit(0);
-}
-
 }  // namespace
 
-QuitSignals::QuitSignals() {
+[[noreturn]] void QuitSignals::EndBySignal(int signal) {
+  beforeEnd_();
+  EndAsTheSignalWould(signal);
+}
+
+// The quit is decided and done; boxes or dialogs still open above the ended main window (an alert,
+// an editor) would keep the program waiting for the user who just asked it to end.
+void QuitSignals::EndIfStillInsideAModal() {
+  if (QApplication::activeModalWidget() == nullptr) return;
+  beforeEnd_();
+  ::_exit(0);
+}
+
+QuitSignals::QuitSignals(std::function<void()> beforeEnd) : beforeEnd_(std::move(beforeEnd)) {
   if (::pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) return;
   writeEnd = pipe_[1];
   notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);

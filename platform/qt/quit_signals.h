@@ -5,12 +5,14 @@
 // request). A signal handler only writes the signal's number into a pipe, which a socket notifier
 // reads in the event loop; all the work happens there. A signal that comes while the quit it
 // started is still asking ends the program at once, without saving, as the signal would have.
-// Signals ignored when the program started (nohup) stay ignored.
+// Signals ignored when the program started (nohup) stay ignored. Before it ends the program at
+// once, beforeEnd tidies what the program leaves on the desktop.
 #pragma once
 
 #include <QObject>
 #include <array>
 #include <csignal>
+#include <functional>
 
 class QSessionManager;
 class QSocketNotifier;
@@ -19,7 +21,7 @@ namespace tavrin::qt {
 
 class QuitSignals : public QObject {
  public:
-  QuitSignals();
+  explicit QuitSignals(std::function<void()> beforeEnd);
   ~QuitSignals() override;
   QuitSignals(const QuitSignals&) = delete;
   QuitSignals& operator=(const QuitSignals&) = delete;
@@ -30,7 +32,10 @@ class QuitSignals : public QObject {
   void ReadSignals();
   void OnSignal(int signal);
   void CommitData(QSessionManager& manager);
+  [[noreturn]] void EndBySignal(int signal);
+  void EndIfStillInsideAModal();
 
+  std::function<void()> beforeEnd_;
   std::array<int, 2> pipe_{-1, -1};
   QSocketNotifier* notifier_ = nullptr;
   std::array<struct sigaction, kSignals.size()> previous_{};

@@ -90,6 +90,9 @@ SimPlatform::~SimPlatform() = default;
 
 void SimPlatform::Advance(std::int64_t ms) {
   const std::int64_t target = nowMs_ + std::max<std::int64_t>(ms, 0);
+  // The loop this runs in is that of the innermost modal, if any: it ends when the modal closes.
+  SimModal* loop = modals_.empty() ? nullptr : modals_.back();
+  PassRingingLimit(nowMs_);
   TellTimeChange();
   for (;;) {
     auto due = timers_.end();
@@ -101,14 +104,25 @@ void SimPlatform::Advance(std::int64_t ms) {
       }
     }
     if (due == timers_.end()) break;
+    PassRingingLimit(due->deadlineMs);
     nowMs_ = std::max(nowMs_, due->deadlineMs);
     // The next event is scheduled before this one is handled, so the handler may kill or re-arm.
     due->deadlineMs += due->periodMs > 0 ? due->periodMs : kLoopTurnMs;
     SimWindow* window = due->window;
     const unsigned id = due->id;
     window->Events().TimerEvent(id);
+    AnswerChosenAlert();
+    if (loop != nullptr && loop->answeredFromOutside_) return;
   }
+  PassRingingLimit(target);
   nowMs_ = std::max(nowMs_, target);
+}
+
+void SimPlatform::PassRingingLimit(std::int64_t upToMs) {
+  if (!ringing_ || ringingUntilMs_ > upToMs) return;
+  nowMs_ = std::max(nowMs_, ringingUntilMs_);
+  ringing_ = false;
+  Record("RingingLimit");
 }
 
 void SimPlatform::Stall(std::int64_t ms) {
@@ -217,15 +231,70 @@ int SimPlatform::MessageBox(platform::Window*, std::string_view text, std::strin
   return box.result_;
 }
 
-int SimPlatform::AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
-                          const platform::DesktopNotice& notice) {
+platform::AlertAnswer SimPlatform::AlertBox(platform::Window*, std::string_view text,
+                                            std::string_view caption,
+                                            const platform::DesktopNotice& notice) {
+  static const std::vector<std::string> kActions = {"default", "snooze", "stop"};
   notices_.push_back(notice);
-  const std::string number = std::to_string(notices_.size());
+  notifications_.push_back({actionsOffered_ ? kActions : std::vector<std::string>{}});
+  const std::size_t n = notices_.size();
+  const std::string number = std::to_string(n);
   Record("Notify " + number);
-  Record("PlaySound");
-  const int result = MessageBox(owner, text, caption, platform::MB_OK);
+  Record(ringing_ ? "RestartRingingLimit" : "StartRinging");
+  ringing_ = true;
+  ringingUntilMs_ = nowMs_ + platform::kRingingLimitMs;
+
+  alerts_.push_back({n, nullptr, std::nullopt});
+  Record("MessageBox " + std::string(text));
+  SimModal box(*this);
+  box.text_ = std::string(text);
+  box.caption_ = std::string(caption);
+  box.type_ = platform::MB_OK;
+  alerts_.back().box = &box;
+  {
+    ModalScope scope(modals_, box);
+    RunStep(box, "alert \"" + box.text_ + "\"");
+  }
+  const std::optional<platform::AlertAnswer> chosen = alerts_.back().chosen;
+  alerts_.pop_back();
+  notifications_[n - 1].withdrawn = true;
   Record("CloseNotification " + number);
-  return result;
+  if (alerts_.empty() && ringing_) {
+    ringing_ = false;
+    Record("StopRinging");
+  }
+  return chosen.value_or(platform::AlertAnswer::Ok);
+}
+
+const std::vector<std::string>& SimPlatform::OfferedActions(std::size_t notice) const {
+  return notifications_.at(notice - 1).actions;
+}
+
+void SimPlatform::ChooseInNotification(std::size_t notice, SimNotificationAction action) {
+  const char* key = action == SimNotificationAction::Show     ? "default"
+                    : action == SimNotificationAction::Snooze ? "snooze"
+                                                              : "stop";
+  Record("NotificationAction " + std::to_string(notice) + " " + key);
+  const Notification& n = notifications_.at(notice - 1);
+  if (n.withdrawn || n.actions.empty()) return;
+  if (action == SimNotificationAction::Show) {
+    Record("BringToFront " + std::to_string(notice));
+    return;
+  }
+  for (OpenAlert& alert : alerts_) {
+    if (alert.notice != notice || alert.chosen) continue;
+    alert.chosen = action == SimNotificationAction::Snooze ? platform::AlertAnswer::Snooze
+                                                           : platform::AlertAnswer::Ok;
+  }
+  AnswerChosenAlert();
+}
+
+void SimPlatform::AnswerChosenAlert() {
+  if (alerts_.empty() || modals_.empty()) return;
+  OpenAlert& innermost = alerts_.back();
+  if (!innermost.chosen || modals_.back() != innermost.box || innermost.box->closed_) return;
+  innermost.box->Press(IDOK);
+  innermost.box->answeredFromOutside_ = true;
 }
 
 bool SimPlatform::OpenUrl(std::string_view url) {

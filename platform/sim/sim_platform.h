@@ -31,6 +31,9 @@ class SimScriptError : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
+// What a user may choose in an expiry alert's notification.
+enum class SimNotificationAction { Show, Snooze, Stop };
+
 // What the scripted user sees of the modal that just opened.
 class SimModal {
  public:
@@ -58,6 +61,7 @@ class SimModal {
   std::string text_, caption_;
   unsigned type_ = 0;
   bool closed_ = false;
+  bool answeredFromOutside_ = false;  // closed by its notification: its loop ends
   int result_ = 0;
 };
 
@@ -100,9 +104,22 @@ class SimPlatform : public platform::Platform {
   const std::vector<std::string>& Calls() const { return calls_; }
   std::vector<std::string> BoxTexts() const;  // every message box's text, in order
   // Every desktop notification asked for, in order; its number is its place here, from 1. An
-  // alert box records "Notify <n>", "PlaySound" and its "MessageBox <text>" as it opens, and
-  // "CloseNotification <n>" when it has been closed.
+  // alert box records "Notify <n>", the ringing's start ("StartRinging") or, when it rings
+  // already, "RestartRingingLimit", and its "MessageBox <text>" as it opens, and
+  // "CloseNotification <n>" when it has been closed; the last one to close records
+  // "StopRinging". Five minutes after the latest alert opened, "RingingLimit" ends the ringing.
   const std::vector<platform::DesktopNotice>& Notices() const { return notices_; }
+  bool IsRinging() const { return ringing_; }
+  // Whether the desktop's notification service shows actions (it does unless a test says not);
+  // the actions notification n offered: "default", "snooze", "stop", or none.
+  void SetNotificationActions(bool offered) { actionsOffered_ = offered; }
+  const std::vector<std::string>& OfferedActions(std::size_t notice) const;
+  // The user chooses an action in notification n, as the desktop's service tells the program.
+  // Show records "BringToFront <n>"; snooze and stop answer that alert's box as its OK button
+  // would, at once when it is the innermost modal, else as soon as the modals above it have
+  // closed, and end the loop of the step that runs in it. A notification already withdrawn, or
+  // one that offered no actions, does nothing. Records "NotificationAction <n> <key>" either way.
+  void ChooseInNotification(std::size_t notice, SimNotificationAction action);
   void ClearCalls() { calls_.clear(); }
   void Record(std::string call) { calls_.push_back(std::move(call)); }
 
@@ -119,8 +136,9 @@ class SimPlatform : public platform::Platform {
                                                        platform::Window* owner) override;
   int MessageBox(platform::Window* owner, std::string_view text, std::string_view caption,
                  unsigned type) override;
-  int AlertBox(platform::Window* owner, std::string_view text, std::string_view caption,
-               const platform::DesktopNotice& notice) override;
+  platform::AlertAnswer AlertBox(platform::Window* owner, std::string_view text,
+                                 std::string_view caption,
+                                 const platform::DesktopNotice& notice) override;
   std::int64_t BootClockMs() override { return nowMs_; }
   platform::WallTime WallTimeNow() override { return Wall(); }
   std::int64_t UtcOfLocal(std::int64_t localMs) override;
@@ -147,6 +165,20 @@ class SimPlatform : public platform::Platform {
   void RunStep(SimModal& modal, const std::string& what);
   void ClockMoved();
   void TellTimeChange();
+  // Ends the ringing when its time limit has come by upToMs.
+  void PassRingingLimit(std::int64_t upToMs);
+  // Answers the innermost alert when its notification chose and no modal lies above it.
+  void AnswerChosenAlert();
+
+  struct Notification {
+    std::vector<std::string> actions;
+    bool withdrawn = false;
+  };
+  struct OpenAlert {
+    std::size_t notice;
+    SimModal* box = nullptr;
+    std::optional<platform::AlertAnswer> chosen;
+  };
 
   std::int64_t nowMs_ = 0;
   std::int64_t utcBaseMs_;                         // the wall clock at virtual time 0
@@ -158,6 +190,11 @@ class SimPlatform : public platform::Platform {
   Step fallback_;
   std::vector<std::string> calls_;
   std::vector<platform::DesktopNotice> notices_;
+  std::vector<Notification> notifications_;  // beside notices_
+  std::vector<OpenAlert> alerts_;            // open alert boxes, innermost last
+  bool actionsOffered_ = true;
+  bool ringing_ = false;
+  std::int64_t ringingUntilMs_ = 0;
   std::vector<SimWindow*> windows_;
   std::vector<SimModal*> modals_;  // open modals, innermost last
   bool openUrlResult_ = true;

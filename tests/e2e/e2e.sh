@@ -58,7 +58,7 @@ wait_exit() {
 # The notification service on the scenario's own session bus (with-xvfb.sh), logging to
 # $work/notifications.
 start_desktop_services() {
-  "$server" >"$work/notifications" &
+  "$server" "$@" >"$work/notifications" &
   helpers+=($!)
   local waited=0
   until grep -q '^ready$' "$work/notifications"; do
@@ -193,6 +193,36 @@ case "$scenario" in
     wait_logged '^Close 1$' || fail "the notification was not withdrawn with the box"
     key "$main" Escape
     wait_exit
+    ;;
+
+  alert_actions)
+    # 5分後に再通知 chosen in the notification (the service chooses it for "tea") answers the box and
+    # starts a simple 時間 timer of 0 : 5 : 0 titled "tea"; SIGTERM with an alert open withdraws
+    # that alert's notification before the program ends.
+    [ -x "$server" ] || fail "no notification service given"
+    start_desktop_services --snooze tea
+    start
+    main=$(wait_window Tavrin) || fail "the main window did not appear"
+    start_simple_duration "$main" "tea" 0 0 2
+    wait_window tavrin 10 >/dev/null || fail "no alert within 10 seconds"
+    wait_logged '^Notify 1 tea$' || fail "no notification"
+    wait_logged '^Snooze 1$' || fail "the service did not choose snooze"
+    wait_gone tavrin || fail "the snooze did not answer the alert"
+    wait_logged '^Close 1$' || fail "the notification was not withdrawn with the box"
+    journal=$(ls "$state"/tavrin/*.journal 2>/dev/null | head -n 1)
+    [ -n "$journal" ] || fail "no journal: the snooze started no timer"
+    grep -qE '^simple 0 222 300 0 ([-0-9]+ )+746561$' "$journal" || {
+      cat "$journal" >&2
+      fail "no simple timer of 0 : 5 : 0 titled tea runs"
+    }
+    shot snoozed
+    start_simple_duration "$main" "end" 0 0 1
+    wait_window tavrin 10 >/dev/null || fail "no second alert"
+    wait_logged '^Notify 2 end$' || fail "no second notification"
+    sleep 0.3
+    kill -TERM "$pid"
+    wait_exit
+    wait_logged '^Close 2$' || fail "SIGTERM left the alert's notification on screen"
     ;;
 
   keyboard_timer)

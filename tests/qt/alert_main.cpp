@@ -48,13 +48,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str());
-  int status = 0;
-  {
-    tavrin::qt::QtPlatform platform(argc, argv);
-    tavrin::platform::InstallPlatform(&platform);
-    tavrin::qt::test::SetPlatform(&platform);
-    status = RUN_ALL_TESTS();
-    tavrin::platform::InstallPlatform(nullptr);
-  }
-  return status;
+  return tavrin::qt::test::RunAllTestsOnQtPlatform(argc, argv);
 }

@@ -2,6 +2,7 @@
 #include "tests/qt/fake_notification_server.h"
 
 #include <QDBusConnectionInterface>
+#include <algorithm>
 
 namespace tavrin::qt::test {
 namespace {
@@ -39,6 +40,7 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
     case Answer::Never:
       setDelayedReply(true);
       unanswered_.push_back(message());
+      unansweredNotified_.push_back(notified_.size());
       break;
   }
   notified_.push_back(seen);
@@ -52,8 +54,25 @@ void FakeNotificationServer::CloseNotification(uint id) {
   emit NotificationClosed(id, 3);
 }
 
-QStringList FakeNotificationServer::GetCapabilities() {
-  return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
+QStringList FakeNotificationServer::GetCapabilities() { return capabilities_; }
+
+bool FakeNotificationServer::NoneShown() const {
+  const auto ended = [this](uint id) {
+    return std::find(closed_.begin(), closed_.end(), id) != closed_.end() ||
+           std::find(gone_.begin(), gone_.end(), id) != gone_.end();
+  };
+  return std::all_of(notified_.begin(), notified_.end(),
+                     [&](const Notified& n) { return n.id == 0 || ended(n.id); });
+}
+
+void FakeNotificationServer::AnswerWaitingCalls() {
+  for (std::size_t i = 0; i < unanswered_.size(); ++i) {
+    const uint id = next_++;
+    notified_[unansweredNotified_[i]].id = id;
+    connection_.send(unanswered_[i].createReply(id));
+  }
+  unanswered_.clear();
+  unansweredNotified_.clear();
 }
 
 }  // namespace tavrin::qt::test

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A notification service for the tests: it takes the name org.freedesktop.Notifications on the
 // connection it is given, keeps every Notify and CloseNotification it receives, and answers as
-// told: with a fresh id, with an error, or never. The test makes it send ActionInvoked and
-// NotificationClosed as a user's choice would.
+// told: with a fresh id, with an error, or never (until the test answers the calls left waiting).
+// The test makes it send ActivationToken, ActionInvoked and NotificationClosed as a user's choice
+// would, and chooses the capabilities it tells.
 #pragma once
 
 #include <QDBusConnection>
@@ -39,8 +40,23 @@ class FakeNotificationServer : public QObject, protected QDBusContext {
   void AnswerWith(Answer answer) { answer_ = answer; }
   const std::vector<Notified>& Received() const { return notified_; }
   const std::vector<uint>& Closed() const { return closed_; }
-  void ChooseDefault(uint id) { emit ActionInvoked(id, QStringLiteral("default")); }
-  void Dismiss(uint id) { emit NotificationClosed(id, 2); }
+  void SetCapabilities(QStringList capabilities) { capabilities_ = std::move(capabilities); }
+  void ChooseDefault(uint id) { Choose(id, QStringLiteral("default")); }
+  // As servers do for an action: the activation token first, then the action itself.
+  void Choose(uint id, const QString& actionKey, const QString& activationToken = {}) {
+    if (!activationToken.isEmpty()) emit ActivationToken(id, activationToken);
+    emit ActionInvoked(id, actionKey);
+  }
+  void Dismiss(uint id) { SendClosed(id, 2); }
+  void SendClosed(uint id, uint reason) {
+    gone_.push_back(id);
+    emit NotificationClosed(id, reason);
+  }
+  // Every notification it told an id for has been closed or dismissed.
+  bool NoneShown() const;
+  // Answers the Notify calls left waiting (Answer::Never), in the order they came, each with a
+  // fresh id, which Received() then holds.
+  void AnswerWaitingCalls();
   // Called as each Notify and CloseNotification arrives.
   std::function<void(const Notified&)> onNotify;
   std::function<void(uint)> onClose;
@@ -54,6 +70,7 @@ class FakeNotificationServer : public QObject, protected QDBusContext {
 
  signals:
   void ActionInvoked(uint id, const QString& actionKey);
+  void ActivationToken(uint id, const QString& activationToken);
   void NotificationClosed(uint id, uint reason);
 
  private:
@@ -63,7 +80,11 @@ class FakeNotificationServer : public QObject, protected QDBusContext {
   uint next_ = 1;
   std::vector<Notified> notified_;
   std::vector<uint> closed_;
+  std::vector<uint> gone_;  // dismissed, or closed by the server
   std::vector<QDBusMessage> unanswered_;
+  std::vector<std::size_t> unansweredNotified_;  // their places in notified_
+  QStringList capabilities_{QStringLiteral("actions"), QStringLiteral("body"),
+                            QStringLiteral("body-markup")};
 };
 
 }  // namespace tavrin::qt::test

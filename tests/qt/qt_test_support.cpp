@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/qt/qt_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,6 +104,15 @@ constexpr platform::DialogTemplate kProbeWithoutDefault{901,
 void SetPlatform(QtPlatform* platform) { installed = platform; }
 
 QtPlatform& Platform() { return *installed; }
+
+int RunAllTestsOnQtPlatform(int& argc, char** argv) {
+  QtPlatform platform(argc, argv);
+  platform::InstallPlatform(&platform);
+  SetPlatform(&platform);
+  const int status = RUN_ALL_TESTS();
+  platform::InstallPlatform(nullptr);
+  return status;
+}
 
 void RecordingEvents::NotifyEvent(platform::Notification code, int controlId) {
   notified.emplace_back(code, controlId);

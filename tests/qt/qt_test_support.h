@@ -31,6 +31,8 @@ using namespace std::chrono_literals;
 
 void SetPlatform(QtPlatform* platform);
 QtPlatform& Platform();
+// Runs every test on a Qt platform installed for them, and returns the tests' status.
+int RunAllTestsOnQtPlatform(int& argc, char** argv);
 
 // Everything a window reported, in order, with optional reactions.
 class RecordingEvents : public platform::WindowEvents {

@@ -17,7 +17,8 @@ namespace {
 
 TEST(QtTranslationTest, TheFieldsContextMenuIsJapanese) {
   const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ja.qm";
-  if (!QFileInfo::exists(qm)) GTEST_SKIP() << ToUtf8(qm) << " is missing: install qt6-translations-l10n";
+  if (!QFileInfo::exists(qm))
+    GTEST_SKIP() << ToUtf8(qm) << " is missing: install qt6-translations-l10n";
   QLineEdit field;
   field.setText("abc");
   const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());

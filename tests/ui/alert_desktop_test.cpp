@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What an expiry alert asks of the desktop besides its box: one notification and one sound as
+// What an expiry alert asks of the desktop besides its box: one notification and the ringing as
 // the box opens, the notification withdrawn when that box closes; and the flash timer, which
 // lives only while an alert flashes.
 #include <algorithm>
@@ -18,7 +18,7 @@ std::vector<std::string> DesktopCalls(const std::vector<std::string>& calls) {
     if (c.rfind("MessageBox ", 0) == 0) {
       const std::size_t title = c.find("\n\n") + 2;
       seen.push_back("MessageBox " + c.substr(title, c.find('\n', title) - title));
-    } else if (c.rfind("Notify", 0) == 0 || c == "PlaySound" ||
+    } else if (c.rfind("Notify", 0) == 0 || c.find("Ringing") != std::string::npos ||
                c.rfind("CloseNotification", 0) == 0) {
       seen.push_back(c);
     }
@@ -54,9 +54,10 @@ TEST_F(AlertDesktopTest, EveryAlertNotifiesAndSoundsAsItOpensAndNestedOnesWithdr
     w.PressEscape();
   });
   EXPECT_THAT(DesktopCalls(sim.Calls()),
-              ElementsAre("Notify 1", "PlaySound", "MessageBox <外>&", "Notify 2", "PlaySound",
-                          "MessageBox 内", "Notify 3", "PlaySound", "MessageBox ",
-                          "CloseNotification 3", "CloseNotification 2", "CloseNotification 1"));
+              ElementsAre("Notify 1", "StartRinging", "MessageBox <外>&", "Notify 2",
+                          "RestartRingingLimit", "MessageBox 内", "Notify 3", "RestartRingingLimit",
+                          "MessageBox ", "CloseNotification 3", "CloseNotification 2",
+                          "CloseNotification 1", "StopRinging"));
   ASSERT_EQ(sim.Notices().size(), 3u);
   EXPECT_EQ(sim.Notices()[0].summary, "<外>&");
   EXPECT_EQ(sim.Notices()[0].body, "***時間のタイマー***\n0 ： 0 ： 2 が終了しました。");
@@ -80,7 +81,7 @@ TEST_F(AlertDesktopTest, OtherBoxesAndDialogsAskForNeither) {
   });
   EXPECT_EQ(sim.BoxTexts().size(), 3u);
   EXPECT_THAT(sim.Notices(), IsEmpty());
-  EXPECT_EQ(Count(sim.Calls(), "PlaySound"), 0);
+  EXPECT_EQ(Count(sim.Calls(), "StartRinging"), 0);
 }
 
 TEST_F(AlertDesktopTest, TheStartUpMessageAsksForNeither) {
@@ -89,7 +90,7 @@ TEST_F(AlertDesktopTest, TheStartUpMessageAsksForNeither) {
   EXPECT_EQ(RunMain([](SimWindow&) {}), 0);
   EXPECT_EQ(sim.BoxTexts().size(), 1u);
   EXPECT_THAT(sim.Notices(), IsEmpty());
-  EXPECT_EQ(Count(sim.Calls(), "PlaySound"), 0);
+  EXPECT_EQ(Count(sim.Calls(), "StartRinging"), 0);
 }
 
 TEST_F(AlertDesktopTest, TheFlashTimerEndsWithEachAlertAndTheNextAlertArmsItAgain) {
