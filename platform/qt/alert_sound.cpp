@@ -13,7 +13,8 @@ namespace {
 constexpr char kApplicationName[] = "Tavrin";
 constexpr char kApplicationId[] = "tavrin";
 constexpr char kEventDescription[] = "タイマーが終了しました";
-constexpr char kNoSoundOutput[] = "no sound device or sound server could be reached";
+constexpr char kSoundFailed[] = "tavrin: アラーム音を鳴らせません: ";
+constexpr char kNoSoundOutput[] = "サウンドデバイスにもサウンドサーバーにも接続できませんでした。";
 
 // alsa-lib prints its own lines about a missing sound card on every attempt to play; the sound
 // thread says once what failed instead. The library stays loaded, so the handler stays in place
@@ -173,7 +174,7 @@ void AlertSound::RingOnce(Context& context, std::unique_lock<std::mutex>& lock) 
   const int result = started == CA_SUCCESS ? soundResult_ : started;
   if (result != CA_SUCCESS && result != CA_ERROR_CANCELED) {
     if (IsFault(result) && !reported_) {
-      std::fprintf(stderr, "tavrin: the alarm sound cannot be played: %s\n", DescribeFault(result));
+      std::fprintf(stderr, "%s%s\n", kSoundFailed, DescribeFault(result));
       reported_ = true;
     }
     ringing_ = false;  // until the next alert tries again

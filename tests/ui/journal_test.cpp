@@ -232,6 +232,24 @@ TEST_F(JournalTest, NoDiscardsTheJournalAndNothingRuns) {
   });
 }
 
+// An alert that fell due while no program ran rings like any other, and stops with the last box.
+TEST_F(JournalTest, AlertsThatFellDueWhileNoProgramRanRingAsAnyOther) {
+  FirstRun(End::Crash);
+  sim.Advance(30 * kMinuteMs);  // お茶, 煮物 and 会議 fall due meanwhile
+  std::vector<bool> ringing;
+  sim.SetFallbackStep([&](SimModal& m) {
+    if (m.IsBox() && m.Text().rfind("***", 0) == 0) ringing.push_back(sim.IsRinging());
+    m.Press(IDOK);
+  });
+  RunMain([&](SimWindow& w) {
+    sim.ExpectModal([&](SimModal& box) { box.Press(IDYES); });
+    sim.Advance(5);
+    EXPECT_FALSE(sim.IsRinging());
+    w.PressEscape();
+  });
+  EXPECT_EQ(ringing, std::vector<bool>(3, true));
+}
+
 // A signal or the session's end while the question is open quits; the journal is kept whole for
 // the next start, which asks again.
 TEST_F(JournalTest, AQuitWhileTheQuestionIsOpenKeepsTheJournalForTheNextStart) {
