@@ -78,6 +78,18 @@ wait_logged() {
   done
 }
 
+# wait_journal PATTERN: a journal in the scenario's state folder holds a line matching PATTERN
+# within five seconds. The program writes its journal off the window's thread, a moment after a
+# change, so a look right after the change may come too early.
+wait_journal() {
+  local waited=0
+  until grep -qhE "$1" "$state"/tavrin/*.journal 2>/dev/null; do
+    [ "$waited" -lt 50 ] || return 1
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
 default_file() {
   printf '[Tavrin] Ver1.00\r\n'
   printf -- '---\x94\x60\x82\xa2\x82\xbf\x82\xe1\x83\x5f\x83\x81\x82\xe6\x81\x60---\r\n'
@@ -209,10 +221,8 @@ case "$scenario" in
     wait_logged '^Snooze 1$' || fail "the service did not choose snooze"
     wait_gone tavrin || fail "the snooze did not answer the alert"
     wait_logged '^Close 1$' || fail "the notification was not withdrawn with the box"
-    journal=$(ls "$state"/tavrin/*.journal 2>/dev/null | head -n 1)
-    [ -n "$journal" ] || fail "no journal: the snooze started no timer"
-    grep -qE '^simple 0 222 300 0 ([-0-9]+ )+746561$' "$journal" || {
-      cat "$journal" >&2
+    wait_journal '^simple 0 222 300 0 ([-0-9]+ )+746561$' || {
+      cat "$state"/tavrin/*.journal >&2 2>/dev/null || true
       fail "no simple timer of 0 : 5 : 0 titled tea runs"
     }
     shot snoozed
@@ -284,10 +294,8 @@ case "$scenario" in
     started=$(date +%s%N)
     click "$main" $MAIN_W $MAIN_H 175 51 45 15             # No.2 スタート
     sleep 1
-    journal=$(ls "$state"/tavrin/*.journal 2>/dev/null | head -n 1)
-    [ -n "$journal" ] || fail "no journal of the running timers"
-    grep -q ' 746561$' "$journal" || fail "the journal does not hold the simple timer"
-    grep -q ' 70616e$' "$journal" || fail "the journal does not hold No.2"
+    wait_journal ' 746561$' || fail "the journal does not hold the simple timer"
+    wait_journal ' 70616e$' || fail "the journal does not hold No.2"
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null || true
     pid=
