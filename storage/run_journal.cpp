@@ -23,6 +23,7 @@
 #include "storage/system_calls.h"
 #include "storage/system_reason.h"
 #include "storage/texts.h"
+#include "storage/whole_file.h"
 
 namespace tavrin {
 namespace {
@@ -207,23 +208,6 @@ std::string SetAside(int folder, const fs::path& folderPath, const std::string& 
   return {};
 }
 
-// Some filesystems cannot sync a folder; what was renamed or removed is done on them all the same.
-int SyncFolder(int folder) {
-  if (Sys().Fsync(folder) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
-  return 0;
-}
-
-SaveResult Failure(const fs::path& path, int error) {
-  return {SaveOutcome::Failed, PathReason(path, error)};
-}
-
-SaveResult Synced(int folder, const fs::path& folderPath) {
-  if (const int error = SyncFolder(folder)) {
-    return {SaveOutcome::WrittenUnsynced, PathReason(folderPath, error)};
-  }
-  return {SaveOutcome::Written, {}};
-}
-
 // The new journal in a file of its own beside it, synced; 0 or the errno that stopped it. A file
 // of that name left by a program that was killed while writing goes first.
 int WriteNewJournal(int folder, const std::string& name, std::string_view bytes) {
@@ -266,17 +250,19 @@ FileDescriptor OpenFolder(const fs::path& folder, std::string& reason) {
   return fd;
 }
 
-std::string ReadAll(int fd, std::string& bytes) {
-  std::array<char, 65536> buffer{};
-  for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) != 0;) {
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return SystemReason(errno);
-    }
-    bytes.append(buffer.data(), static_cast<std::size_t>(got));
-    if (bytes.size() > static_cast<std::size_t>(kMaxJournalBytes)) return kJournalForeignReason;
-  }
-  return {};
+constexpr char kJournalSuffix[] = ".journal";
+constexpr char kLockSuffix[] = ".lock";
+
+// The name of one of a place's files: the journal or its lock.
+std::string PlaceFileName(const std::string& baseName, int place, const char* suffix) {
+  return baseName + std::to_string(place) + suffix;
+}
+
+// The journal's bytes, or why they cannot be had: none of ours is ever that long.
+std::string ReadJournalBytes(int fd, std::string& bytes) {
+  const int error = ReadAll(fd, bytes, static_cast<std::size_t>(kMaxJournalBytes));
+  if (error == EFBIG) return kJournalForeignReason;
+  return error != 0 ? SystemReason(error) : std::string();
 }
 
 }  // namespace
@@ -387,7 +373,7 @@ std::optional<RunJournal> RunJournal::Claim(const FileDescriptor& folder,
                                             const fs::path& folderPath, const std::string& baseName,
                                             int place, const std::string& timerFilePath,
                                             std::string& reason) {
-  const std::string lockName = baseName + std::to_string(place) + ".lock";
+  const std::string lockName = PlaceFileName(baseName, place, kLockSuffix);
   // The program before may remove this lock file as it ends, between our open and our lock: ours
   // must be the one that is there once it is held, or it is tried again.
   for (;;) {
@@ -424,7 +410,7 @@ std::optional<RunJournal> RunJournal::Claim(const FileDescriptor& folder,
 std::vector<RunJournal> RunJournal::ClaimUnheldPlaces() const {
   std::vector<RunJournal> claimed;
   for (int place = 0; place < kMaxPlaces; ++place) {
-    const std::string journal = baseName_ + std::to_string(place) + ".journal";
+    const std::string journal = PlaceFileName(baseName_, place, kJournalSuffix);
     if (place == place_ || NameIsFree(folder_.get(), journal)) continue;
     std::string ignored;
     if (std::optional<RunJournal> other =
@@ -465,9 +451,9 @@ RunJournal& RunJournal::operator=(RunJournal&& other) noexcept {
 RunJournal::~RunJournal() { Release(); }
 
 std::string RunJournal::JournalName() const {
-  return baseName_ + std::to_string(place_) + ".journal";
+  return PlaceFileName(baseName_, place_, kJournalSuffix);
 }
-std::string RunJournal::LockName() const { return baseName_ + std::to_string(place_) + ".lock"; }
+std::string RunJournal::LockName() const { return PlaceFileName(baseName_, place_, kLockSuffix); }
 
 // With no journal left, the lock file goes too (while still held, so that whoever waits for it
 // sees it gone and tries again); the folder keeps nothing of a program that left nothing.
@@ -493,7 +479,7 @@ RunJournal::ReadResult RunJournal::Read(std::int64_t nowUtcMs) const {
   } else if (!OwnedByUser(st)) {
     result.reason = kJournalFileOfAnotherUserReason;
   } else {
-    result.reason = ReadAll(fd.get(), bytes);
+    result.reason = ReadJournalBytes(fd.get(), bytes);
   }
   if (result.reason.empty()) {
     if (std::optional<Journal> journal =
@@ -517,10 +503,10 @@ SaveResult RunJournal::Write(const Journal& journal) const {
   if (error == 0 && ::renameat(folder_.get(), newName.c_str(), folder_.get(), name.c_str()) != 0) {
     error = errno;
   }
-  if (error == 0) return Synced(folder_.get(), folderPath_);
+  if (error == 0) return SyncedFolder(folder_.get(), folderPath_);
   ::unlinkat(folder_.get(), newName.c_str(), 0);
   Remove();  // the journal there says what ran before, not what runs now
-  return Failure(path_, error);
+  return SaveFailure(path_, error);
 }
 
 // Only the user's own journal is removed; anything else at its place is left to its owner.
@@ -528,11 +514,11 @@ SaveResult RunJournal::Remove() const {
   const std::string name = JournalName();
   struct stat st {};
   if (::fstatat(folder_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT ? SaveResult{SaveOutcome::Written, {}} : Failure(path_, errno);
+    return errno == ENOENT ? SaveResult{SaveOutcome::Written, {}} : SaveFailure(path_, errno);
   }
-  if (!OwnedByUser(st)) return Failure(path_, EPERM);
-  if (::unlinkat(folder_.get(), name.c_str(), 0) != 0) return Failure(path_, errno);
-  return Synced(folder_.get(), folderPath_);
+  if (!OwnedByUser(st)) return SaveFailure(path_, EPERM);
+  if (::unlinkat(folder_.get(), name.c_str(), 0) != 0) return SaveFailure(path_, errno);
+  return SyncedFolder(folder_.get(), folderPath_);
 }
 
 }  // namespace tavrin

@@ -24,10 +24,6 @@ constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
 constexpr mode_t kPrivateMode = 0600;  // until the old file's bits are copied over
 constexpr mode_t kPermissionBits = 07777;
 
-SaveResult Failure(const fs::path& path, int error) {
-  return {SaveOutcome::Failed, PathReason(path, error)};
-}
-
 SaveResult Success() { return {SaveOutcome::Written, {}}; }
 SaveResult ChangedElsewhere() { return {SaveOutcome::ChangedElsewhere, {}}; }
 
@@ -71,10 +67,8 @@ fs::path FolderOf(const fs::path& file) {
 }
 
 // Some filesystems cannot sync a folder; the rename has happened on them all the same.
-int SyncFolder(const fs::path& folder) {
-  const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.valid()) return 0;
-  if (Sys().Fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
+int SyncFolder(int folderFd) {
+  if (Sys().Fsync(folderFd) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
   return 0;
 }
 
@@ -112,12 +106,12 @@ int Overwrite(int fd, std::string_view bytes) {
 SaveResult RewriteInPlace(int fd, const fs::path& target, std::string_view bytes,
                           const std::optional<Fingerprint>& expected) {
   std::string old;
-  if (const int error = ReadAll(fd, old)) return Failure(target, error);
+  if (const int error = ReadAll(fd, old)) return SaveFailure(target, error);
   if (expected && FingerprintOf(old) != *expected) return ChangedElsewhere();
   const int error = Overwrite(fd, bytes);
   if (error == 0) return Success();
   Overwrite(fd, old);
-  return Failure(target, error);
+  return SaveFailure(target, error);
 }
 
 // Copies owner and permission bits of the file being replaced. The owner may fail for a process
@@ -145,12 +139,11 @@ SaveResult WriteTempAndRename(TempFile& temp, const fs::path& target,
   if (error == 0 && Sys().Rename(temp.path.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.path.c_str());
-    return Failure(target, error);
+    return SaveFailure(target, error);
   }
-  if (const int syncError = SyncFolder(FolderOf(target))) {
-    return {SaveOutcome::WrittenUnsynced, PathReason(FolderOf(target), syncError)};
-  }
-  return Success();
+  const fs::path folder = FolderOf(target);
+  const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return folderFd.valid() ? SyncedFolder(folderFd.get(), folder) : Success();
 }
 
 struct OldFile {
@@ -176,6 +169,17 @@ OldFile OpenOldFile(const fs::path& target) {
 
 }  // namespace
 
+SaveResult SaveFailure(const fs::path& path, int error) {
+  return {SaveOutcome::Failed, PathReason(path, error)};
+}
+
+SaveResult SyncedFolder(int folderFd, const fs::path& folderPath) {
+  if (const int error = SyncFolder(folderFd)) {
+    return {SaveOutcome::WrittenUnsynced, PathReason(folderPath, error)};
+  }
+  return {SaveOutcome::Written, {}};
+}
+
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = Sys().Write(fd, bytes.data(), bytes.size());
@@ -192,14 +196,14 @@ int WriteAll(int fd, std::string_view bytes) {
 SaveResult WriteNewFile(const fs::path& path, std::string_view bytes) {
   FileDescriptor fd(
       Sys().Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode));
-  if (!fd.valid()) return Failure(path, errno);
+  if (!fd.valid()) return SaveFailure(path, errno);
   int error = WriteAll(fd.get(), bytes);
   if (error == 0 && Sys().Fsync(fd.get()) != 0) error = errno;
   const int closeError = fd.Close();
   if (error == 0) error = closeError;
   if (error != 0) {
     ::unlink(path.c_str());  // ours: O_EXCL made it
-    return Failure(path, error);
+    return SaveFailure(path, error);
   }
   return Success();
 }
@@ -207,20 +211,20 @@ SaveResult WriteNewFile(const fs::path& path, std::string_view bytes) {
 SaveResult ReplaceFileContents(const fs::path& path, std::string_view bytes,
                                const std::optional<Fingerprint>& expected) {
   const Resolved resolved = FollowSymlinks(path);
-  if (resolved.error != 0) return Failure(path, resolved.error);
+  if (resolved.error != 0) return SaveFailure(path, resolved.error);
   const fs::path& target = resolved.path;
 
   std::optional<struct stat> old;
   OldFile oldFile;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return Failure(target, EISDIR);
-    if (!S_ISREG(st.st_mode)) return Failure(target, EINVAL);
+    if (S_ISDIR(st.st_mode)) return SaveFailure(target, EISDIR);
+    if (!S_ISREG(st.st_mode)) return SaveFailure(target, EINVAL);
     oldFile = OpenOldFile(target);
-    if (!oldFile.fd.valid()) return Failure(target, oldFile.error);
+    if (!oldFile.fd.valid()) return SaveFailure(target, oldFile.error);
     old = st;
   } else if (errno != ENOENT) {
-    return Failure(target, errno);
+    return SaveFailure(target, errno);
   }
 
   RemoveLeftoverTempFiles(target);
@@ -229,10 +233,10 @@ SaveResult ReplaceFileContents(const fs::path& path, std::string_view bytes,
     const bool folderRefuses = temp.error == EACCES || temp.error == EPERM;
     if (folderRefuses && old) {
       // Without its old bytes a failed rewrite could not be undone: such a file is not touched.
-      if (!oldFile.readable) return Failure(target, EACCES);
+      if (!oldFile.readable) return SaveFailure(target, EACCES);
       return RewriteInPlace(oldFile.fd.get(), target, bytes, expected);
     }
-    return Failure(FolderOf(target), temp.error);
+    return SaveFailure(FolderOf(target), temp.error);
   }
   return WriteTempAndRename(temp, target, old, bytes, expected);
 }

@@ -32,6 +32,14 @@ struct SaveResult {
   }
 };
 
+// A save that failed on path with the system's error: "path: reason".
+SaveResult SaveFailure(const std::filesystem::path& path, int error);
+
+// Syncs the open folder folderFd (named folderPath for the reason), after a file in it was renamed
+// or removed: Written, or WrittenUnsynced with the reason. Folders that cannot be synced count as
+// synced.
+SaveResult SyncedFolder(int folderFd, const std::filesystem::path& folderPath);
+
 // Writes every byte at fd's current offset (a write cut short goes on where it stopped); 0 or the
 // errno that stopped it.
 int WriteAll(int fd, std::string_view bytes);

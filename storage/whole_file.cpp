@@ -13,7 +13,8 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 
 }  // namespace
 
-int ReadFromStart(int fd, const std::function<void(std::string_view)>& take) {
+int ReadAll(int fd, std::string& bytes, std::size_t maxBytes) {
+  bytes.clear();
   std::array<char, kChunkBytes> chunk;
   for (off_t offset = 0;;) {
     const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), offset);
@@ -22,14 +23,10 @@ int ReadFromStart(int fd, const std::function<void(std::string_view)>& take) {
       return errno;
     }
     if (got == 0) return 0;
-    take(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+    bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    if (bytes.size() > maxBytes) return EFBIG;
     offset += got;
   }
-}
-
-int ReadAll(int fd, std::string& bytes) {
-  bytes.clear();
-  return ReadFromStart(fd, [&bytes](std::string_view chunk) { bytes.append(chunk); });
 }
 
 }  // namespace tavrin
