@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/time_forms.h"
+#include "core/timer_ids.h"
 #include "platform/qt/qt_translation.h"
 #include "resources/version.h"
 
@@ -39,7 +40,6 @@ constexpr char kBadLengthText[] = "'%1' は時間として読めません (例: 
 constexpr char kBadTimeText[] = "'%1' は時刻として読めません (例: 7:30、23:59:59)。";
 constexpr char kBadNumberText[] = "'%1' は標準タイマーの番号 (1から5) ではありません。";
 constexpr int kUsageError = 2;
-constexpr int kStandardTimers = 5;
 
 // The options QGuiApplication and QApplication take for themselves, with a value or without.
 constexpr const char* kQtOptionsWithValue[] = {
@@ -89,7 +89,8 @@ void AddQtOptions(QCommandLineParser& parser) {
 std::optional<int> StandardNumber(const QString& text) {
   bool ok = false;
   const int number = text.toInt(&ok);
-  if (!ok || number < 1 || number > kStandardTimers || text.trimmed() != text) return std::nullopt;
+  if (!ok || number < 1 || number > kStandardTimerCount || text.trimmed() != text)
+    return std::nullopt;
   return number;
 }
 

@@ -26,7 +26,7 @@
 #include "platform/qt/timer_bus_service.h"
 #include "platform/remote_control.h"
 #include "resources/icons.h"
-#include "storage/user_data_folder.h"
+#include "storage/texts.h"
 #include "ui/timer_app.h"
 
 namespace {
@@ -39,8 +39,8 @@ constexpr int kNoDisplayStatus = 1;
 
 bool EnterUserDataFolder() {
   const std::optional<std::filesystem::path> folder =
-      tavrin::UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  if (!folder || !tavrin::MakePrivateFolder(*folder)) return false;
+      tavrin::app::TimerFolderPath(tavrin::app::TimerFolder::UserData, true);
+  if (!folder) return false;
   std::error_code ec;
   std::filesystem::current_path(*folder, ec);
   return !ec;

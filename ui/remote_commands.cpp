@@ -13,13 +13,14 @@ namespace {
 using platform::CallerMessages;
 using platform::CommandOutcome;
 
-// What the title field takes: printable characters with a code page 932 form.
-bool Typable(std::string_view title) {
+// What the title field takes: printable characters with a code page 932 form; nullopt otherwise.
+std::optional<Cp932Text> TypableTitle(std::string_view title) {
   const bool controls = std::any_of(title.begin(), title.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
   });
-  return !controls && Cp932Text::FromUtf8(title).has_value();
+  if (controls) return std::nullopt;
+  return Cp932Text::FromUtf8(title);
 }
 
 bool IsStandardNumber(int number) { return number >= 1 && number <= kStandardTimerCount; }
@@ -65,10 +66,11 @@ CommandOutcome RemoteTimerCommands::AddSimpleTimer(std::optional<TimerMode> mode
                                                    const HoursMinutesSeconds& entered,
                                                    std::string_view title) {
   if (!mode) return std::string(texts::kNoModeChosen);
-  if (!Typable(title)) return std::string(texts::kTitleNotTypable);
+  const std::optional<Cp932Text> text = TypableTitle(title);
+  if (!text) return std::string(texts::kTitleNotTypable);
   // What the user typed into the panel stays; the panel's checks speak to the caller.
   CallerMessages messages;
-  if (window_.StartSimple(*mode, entered, *Cp932Text::FromUtf8(title))) {
+  if (window_.StartSimple(*mode, entered, *text)) {
     window_.AfterSimpleStart();
   }
   return messages.First();

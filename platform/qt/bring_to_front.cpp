@@ -12,12 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/timer_bus.h"
+
 namespace tavrin::qt {
 namespace {
 
-// Qt's Wayland backend hands the token in this variable to the compositor at the next
-// activation, and forgets it then.
-constexpr char kActivationTokenVariable[] = "XDG_ACTIVATION_TOKEN";
 constexpr std::size_t kStartupChunk = 20;  // bytes of text in one client message
 constexpr std::uint32_t kFromApplication = 1;
 

@@ -7,7 +7,6 @@ namespace tavrin::qt {
 namespace {
 
 // The variables launchers set: xdg-activation (Wayland), startup notification (X11).
-constexpr char kActivationTokenVariable[] = "XDG_ACTIVATION_TOKEN";
 constexpr char kStartupIdVariable[] = "DESKTOP_STARTUP_ID";
 
 }  // namespace

@@ -32,6 +32,9 @@ inline constexpr char kClockTimeMode[] = "時刻";
 // the start that found the program already running, so the compositor lets the window come up.
 inline constexpr char kActivationTokenKey[] = "activation-token";  // Wayland's xdg-activation
 inline constexpr char kStartupIdKey[] = "desktop-startup-id";      // X11 startup notification
+// Where a launcher leaves the Wayland token for the program it starts; Qt's Wayland backend also
+// hands the token it finds there to the compositor at the next activation, and forgets it then.
+inline constexpr char kActivationTokenVariable[] = "XDG_ACTIVATION_TOKEN";
 
 // One line of ListTimers: (s kind, i number, s title, s mode, x secondsLeft, s due).
 struct ListedTimer {
