@@ -81,7 +81,7 @@ QString EscapeNotificationMarkup(const QString& text) {
 
 DesktopNotifications::DesktopNotifications() = default;
 
-DesktopNotifications::~DesktopNotifications() { WithdrawAll(std::chrono::milliseconds{1000}); }
+DesktopNotifications::~DesktopNotifications() { WithdrawAll(kEndPatience); }
 
 DesktopNotifications::Ticket DesktopNotifications::Post(const QString& summary, const QString& body,
                                                         OnAction onAction) {

@@ -56,6 +56,8 @@ class DesktopNotifications : public QObject {
   // the ids the server has not told yet and for the bus to take the withdrawals. Runs no event
   // loop.
   void WithdrawAll(std::chrono::milliseconds patience);
+  // How long the program's end waits for the server: enough for one that answers at all.
+  static constexpr std::chrono::milliseconds kEndPatience{1000};
 
  private slots:
   void OnActionInvoked(uint id, const QString& actionKey);
@@ -85,7 +87,6 @@ class DesktopNotifications : public QObject {
   Ticket next_ = 1;
   std::optional<QDBusConnection> bus_;
   bool busTried_ = false;
-  std::optional<bool> offersActions_;  // unknown until the server has told its capabilities
 };
 
 // Plain text for a body that servers may read as markup.

@@ -47,7 +47,6 @@ bool IsWithin(const QWidget* widget, const QWidget* ancestor) {
 }
 
 // How long the end of the program waits for the notification service and the bus.
-constexpr std::chrono::milliseconds kEndPatience{1000};
 
 // On X11, a window drawn through shared memory gets a completion event from the server for
 // every repaint, which wakes two threads of the program; the flash of an alert left open would
@@ -204,7 +203,7 @@ void QtPlatform::AnswerChosenAlertSoon() {
 }
 
 void QtPlatform::EndAlerts() {
-  if (notifications_) notifications_->WithdrawAll(kEndPatience);
+  if (notifications_) notifications_->WithdrawAll(DesktopNotifications::kEndPatience);
   if (sound_) sound_->Stop();  // not waited for: a sound server that hangs must not hold the end
 }
 

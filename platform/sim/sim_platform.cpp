@@ -9,6 +9,9 @@
 namespace tavrin::sim {
 namespace {
 
+// The actions a notification offers, as the server names them, by SimNotificationAction.
+constexpr const char* kActionKeys[] = {"default", "snooze", "stop"};
+
 using platform::IDCANCEL;
 using platform::IDNO;
 using platform::IDOK;
@@ -219,24 +222,31 @@ std::unique_ptr<platform::Window> SimPlatform::CreateDialogWindow(
   return window;
 }
 
-int SimPlatform::MessageBox(platform::Window*, std::string_view text, std::string_view caption,
-                            unsigned type) {
+int SimPlatform::RunBox(std::string_view text, std::string_view caption, unsigned type,
+                        std::string_view kind, const std::function<void(SimModal&)>& opened) {
   Record("MessageBox " + std::string(text));
   SimModal box(*this);
   box.text_ = std::string(text);
   box.caption_ = std::string(caption);
   box.type_ = type;
+  if (opened) opened(box);
   ModalScope scope(modals_, box);
-  RunStep(box, "box \"" + box.text_ + "\"");
+  RunStep(box, std::string(kind) + " \"" + box.text_ + "\"");
   return box.result_;
+}
+
+int SimPlatform::MessageBox(platform::Window*, std::string_view text, std::string_view caption,
+                            unsigned type) {
+  return RunBox(text, caption, type, "box");
 }
 
 platform::AlertAnswer SimPlatform::AlertBox(platform::Window*, std::string_view text,
                                             std::string_view caption,
                                             const platform::DesktopNotice& notice) {
-  static const std::vector<std::string> kActions = {"default", "snooze", "stop"};
   notices_.push_back(notice);
-  notifications_.push_back({actionsOffered_ ? kActions : std::vector<std::string>{}});
+  notifications_.push_back(
+      {actionsOffered_ ? std::vector<std::string>(std::begin(kActionKeys), std::end(kActionKeys))
+                       : std::vector<std::string>{}});
   const std::size_t n = notices_.size();
   const std::string number = std::to_string(n);
   Record("Notify " + number);
@@ -245,16 +255,8 @@ platform::AlertAnswer SimPlatform::AlertBox(platform::Window*, std::string_view 
   ringingUntilMs_ = nowMs_ + platform::kRingingLimitMs;
 
   alerts_.push_back({n, nullptr, std::nullopt});
-  Record("MessageBox " + std::string(text));
-  SimModal box(*this);
-  box.text_ = std::string(text);
-  box.caption_ = std::string(caption);
-  box.type_ = platform::MB_OK;
-  alerts_.back().box = &box;
-  {
-    ModalScope scope(modals_, box);
-    RunStep(box, "alert \"" + box.text_ + "\"");
-  }
+  RunBox(text, caption, platform::MB_OK, "alert",
+         [&](SimModal& box) { alerts_.back().box = &box; });
   const std::optional<platform::AlertAnswer> chosen = alerts_.back().chosen;
   alerts_.pop_back();
   notifications_[n - 1].withdrawn = true;
@@ -271,9 +273,7 @@ const std::vector<std::string>& SimPlatform::OfferedActions(std::size_t notice) 
 }
 
 void SimPlatform::ChooseInNotification(std::size_t notice, SimNotificationAction action) {
-  const char* key = action == SimNotificationAction::Show     ? "default"
-                    : action == SimNotificationAction::Snooze ? "snooze"
-                                                              : "stop";
+  const char* key = kActionKeys[static_cast<std::size_t>(action)];
   Record("NotificationAction " + std::to_string(notice) + " " + key);
   const Notification& n = notifications_.at(notice - 1);
   if (n.withdrawn || n.actions.empty()) return;

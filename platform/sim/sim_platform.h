@@ -148,6 +148,10 @@ class SimPlatform : public platform::Platform {
  private:
   friend class SimWindow;
   friend class SimModal;
+  // A box's modal loop, recorded as "MessageBox <text>" and stepped as kind; opened sees the box
+  // before the step runs.
+  int RunBox(std::string_view text, std::string_view caption, unsigned type, std::string_view kind,
+             const std::function<void(SimModal&)>& opened = {});
   struct Timer {
     SimWindow* window;
     unsigned id;
