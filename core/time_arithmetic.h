@@ -61,9 +61,4 @@ inline std::int32_t WholeSecondsLeft(BootInstant due, BootInstant now) {
 // from 1970-01-01 00:00 local.
 std::int32_t TimeOfDayOfLocal(std::int64_t localMs);
 
-// A platform timer's period for a delay in seconds; 64 bits, so it never overflows.
-constexpr std::int64_t DelayMs(std::int32_t seconds) {
-  return static_cast<std::int64_t>(seconds) * 1000;
-}
-
 }  // namespace tavrin

@@ -128,9 +128,8 @@ void CTimerDlg::AfterSimpleStart() {
 void CTimerDlg::ArmSlot(int index, const SimpleTimer& values, BootInstant now) {
   SimpleTimer& slot = m_simple[index];
   slot = values;
-  ArmRun(TimerKind::Simple, index, slot.run, now);
+  slot.remaining = ArmRun(TimerKind::Simple, index, slot.run, now);
   slot.active = 1;
-  slot.remaining = slot.run.SecondsLeftAt(now);
 }
 
 // The text stays three seconds after the latest start: an earlier start's timer is replaced.
@@ -263,8 +262,7 @@ void CTimerDlg::ResumeSimpleTimers() {
     SimpleTimer& slot = m_simple[i];
     if (slot.active != 1) continue;
     slot.run.Resume(now, UtcOfLocal);
-    ArmRun(TimerKind::Simple, i, slot.run, now.boot);
-    slot.remaining = slot.run.SecondsLeftAt(now.boot);
+    slot.remaining = ArmRun(TimerKind::Simple, i, slot.run, now.boot);
   }
 }
 

@@ -82,9 +82,8 @@ void CTimerDlg::BeginStandardRun(int index, Seconds runLength, const TimerRun& r
   m_standardBars[index].SetRange32(0, runLength);
   m_standardBars[index].SetPos(0);
   timer.run = run;
-  ArmRun(TimerKind::Standard, index, timer.run, now);
+  timer.remaining = ArmRun(TimerKind::Standard, index, timer.run, now);
   timer.running = 1;
-  timer.remaining = timer.run.SecondsLeftAt(now);
   GetDlgItem(id::kStopAll).EnableWindow(true);
   if (AllInUseRunning() == 1) GetDlgItem(id::kStartAll).EnableWindow(false);
   AnnounceTimer(TimerNews::Started, TimerKind::Standard, index, timer.title);

@@ -10,9 +10,10 @@ namespace tavrin {
 
 using namespace platform;
 
-void CTimerDlg::ArmRun(TimerKind kind, int index, const TimerRun& run, BootInstant now) {
+Seconds CTimerDlg::ArmRun(TimerKind kind, int index, const TimerRun& run, BootInstant now) {
   const int timerId = kind == TimerKind::Standard ? StandardTimerId(index) : SimpleTimerId(index);
   SetTimer(static_cast<unsigned>(timerId), run.DelayAt(now).ms);
+  return run.SecondsLeftAt(now);
 }
 
 // Every running 時刻 timer is aimed again at the local date and time it waits for; 時間 timers
@@ -23,8 +24,7 @@ void CTimerDlg::OnTimeChange() {
   bool slotMoved = false;
   ForEachRunning([&](const RunningTimer& timer) {
     if (!timer.run.AimAgain(now, UtcOfLocal).moved) return;
-    ArmRun(timer.kind, timer.index, timer.run, now.boot);
-    timer.remaining = timer.run.SecondsLeftAt(now.boot);
+    timer.remaining = ArmRun(timer.kind, timer.index, timer.run, now.boot);
     if (timer.kind == TimerKind::Simple) {
       slotMoved = true;
       return;

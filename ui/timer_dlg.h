@@ -101,8 +101,9 @@ class CTimerDlg : public platform::MappedDialog<CTimerDlg> {
   // order.
   template <class Visit>
   void ForEachRunning(Visit visit);
-  // Arms the platform timer of the timer kind/index for run, as of now.
-  void ArmRun(TimerKind kind, int index, const TimerRun& run, BootInstant now);
+  // Arms the platform timer of the timer kind/index for run, as of now; the whole seconds it has
+  // left then, for the timer's remaining.
+  Seconds ArmRun(TimerKind kind, int index, const TimerRun& run, BootInstant now);
 
   // --- the journal of running timers (timer_journal.cpp) ---
   enum class EndMark { None, UserQuit };

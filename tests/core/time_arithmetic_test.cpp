@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/instants.h"
+
 namespace tavrin {
 namespace {
 
@@ -106,12 +108,12 @@ TEST(TotalSecondsTest, NeverOverflows) {
   EXPECT_EQ(TotalSeconds(kMin, 0, 0), std::int64_t{kMin} * 3600);
 }
 
-TEST(DelayMsTest, WidensBeforeMultiplying) {
-  EXPECT_EQ(DelayMs(0), 0);
-  EXPECT_EQ(DelayMs(300), 300000);
-  EXPECT_EQ(DelayMs(86400), 86400000);
-  EXPECT_EQ(DelayMs(kMax), std::int64_t{kMax} * 1000);
-  EXPECT_EQ(DelayMs(-1), -1000);
+TEST(DelayOfSecondsTest, WidensBeforeMultiplying) {
+  EXPECT_EQ(Delay::OfSeconds(0).ms, 0);
+  EXPECT_EQ(Delay::OfSeconds(300).ms, 300000);
+  EXPECT_EQ(Delay::OfSeconds(86400).ms, 86400000);
+  EXPECT_EQ(Delay::OfSeconds(kMax).ms, std::int64_t{kMax} * 1000);
+  EXPECT_EQ(Delay::OfSeconds(-1).ms, -1000);
 }
 
 }  // namespace
