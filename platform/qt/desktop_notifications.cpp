@@ -207,7 +207,11 @@ void DesktopNotifications::Answered(Ticket ticket, std::optional<uint> serverId)
   auto it = entries_.find(ticket);
   if (it == entries_.end()) return;
   it->second.notify.reset();
-  if (!serverId || *serverId == 0 || closedBeforeAnswer_.erase(*serverId) > 0) {
+  const bool closedAlready = serverId && closedBeforeAnswer_.erase(*serverId) > 0;
+  // A close can only have raced an answer still awaited: with none left, no id kept is of use
+  // (the server signals the closes of every program's notifications, not only ours).
+  if (!AnswerPending()) closedBeforeAnswer_.clear();
+  if (!serverId || *serverId == 0 || closedAlready) {
     entries_.erase(it);  // refused, or closed by the server already
     return;
   }
@@ -217,6 +221,11 @@ void DesktopNotifications::Answered(Ticket ticket, std::optional<uint> serverId)
     return;
   }
   it->second.serverId = *serverId;
+}
+
+bool DesktopNotifications::AnswerPending() const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [](const auto& item) { return item.second.notify.has_value(); });
 }
 
 void DesktopNotifications::Close(uint serverId) {
@@ -265,9 +274,7 @@ void DesktopNotifications::OnNotificationClosed(uint id, uint) {
     return;
   }
   // The server's signal may come before its answer to Notify: remembered for that answer.
-  const bool answerPending = std::any_of(entries_.begin(), entries_.end(),
-                                         [](const auto& item) { return item.second.notify; });
-  if (answerPending) closedBeforeAnswer_.insert(id);
+  if (AnswerPending()) closedBeforeAnswer_.insert(id);
 }
 
 }  // namespace tavrin::qt

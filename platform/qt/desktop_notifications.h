@@ -80,6 +80,7 @@ class DesktopNotifications : public QObject {
   std::optional<QDBusConnection> Bus();
   static QStringList Actions(bool offered);
   void Close(uint serverId);
+  bool AnswerPending() const;  // a Notify sent whose answer has not come
   void Flush();
 
   std::map<Ticket, Entry> entries_;
