@@ -87,8 +87,12 @@ void RereadTzFile() {
 }  // namespace
 
 bool ZoneFileIsWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(kLongestZoneFile + 1, '\0');
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > static_cast<std::streamoff>(kLongestZoneFile)) return false;
+  in.seekg(0);
+  // One byte over, so that a file grown past the limit meanwhile is refused as well.
+  std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (bytes.size() > kLongestZoneFile) return false;
@@ -125,7 +129,7 @@ TimeChangeWatcher::TimeChangeWatcher(std::function<void()> changed, Sources sour
     : changed_(std::move(changed)), sources_(std::move(sources)) {
   if (!sources_.read)
     sources_.read = [](int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); };
-  zone_ = ZoneReading();
+  zone_ = ZoneReading(ZoneFile());
   offset_ = OffsetAt(std::time(nullptr));
 
   clockFd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -137,7 +141,7 @@ TimeChangeWatcher::TimeChangeWatcher(std::function<void()> changed, Sources sour
     ArmClock();
   }
 
-  WatchZoneFiles();
+  WatchZoneFiles(ZoneFile());
   settle_.setSingleShot(true);
   settle_.setInterval(kZoneSettleMs);
   connect(&settle_, &QTimer::timeout, this, [this] { CheckZone(); });
@@ -192,13 +196,13 @@ void TimeChangeWatcher::OnClockReadable() {
 }
 
 void TimeChangeWatcher::CheckZone() {
-  WatchZoneFiles();  // a link replaced by a rename is a new file to watch
+  const std::string file = ZoneFile();
+  WatchZoneFiles(file);  // a link replaced by a rename is a new file to watch
   // A zone file missing, cut short or not yet written whole would be read as UTC: the zone read
   // last stays in effect until the file is whole again, which its next change tells.
-  const std::string file = ZoneFile();
   if (!file.empty() && !ZoneFileIsWhole(file)) return;
-  if (!file.empty() && file != sources_.zoneLink.toStdString()) RereadTzFile();
-  const std::string zone = ZoneReading();
+  if (!file.empty() && std::getenv("TZ") != nullptr) RereadTzFile();
+  const std::string zone = ZoneReading(file);
   if (zone == zone_) return;
   zone_ = zone;
   ArmClock();  // the new zone changes its offset at other times
@@ -220,8 +224,8 @@ void TimeChangeWatcher::Report() {
 
 // The zone link and its folder, or the file TZ names and its folder; each is watched again
 // once it is back after a removal.
-void TimeChangeWatcher::WatchZoneFiles() {
-  const QString file = QString::fromStdString(ZoneFile());
+void TimeChangeWatcher::WatchZoneFiles(const std::string& zoneFile) {
+  const QString file = QString::fromStdString(zoneFile);
   QString folder = sources_.zoneFolder;
   if (std::getenv("TZ") != nullptr)
     folder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
@@ -249,7 +253,7 @@ std::string TimeChangeWatcher::ZoneFile() const {
 
 // What decides the zone: TZ when set, otherwise the zone file the link names, with its identity,
 // and the zone the C library made of them.
-std::string TimeChangeWatcher::ZoneReading() const {
+std::string TimeChangeWatcher::ZoneReading(const std::string& zoneFile) const {
   tzset();
   std::string reading;
   if (const char* tz = std::getenv("TZ"); tz != nullptr) {
@@ -258,7 +262,7 @@ std::string TimeChangeWatcher::ZoneReading() const {
     reading = QFileInfo(sources_.zoneLink).canonicalFilePath().toStdString();
   }
   struct stat file {};
-  if (const std::string path = ZoneFile(); !path.empty() && ::stat(path.c_str(), &file) == 0) {
+  if (!zoneFile.empty() && ::stat(zoneFile.c_str(), &file) == 0) {
     reading += "|" + std::to_string(file.st_ino) + "|" + std::to_string(file.st_size) + "|" +
                std::to_string(file.st_mtim.tv_sec) + "." + std::to_string(file.st_mtim.tv_nsec);
   }

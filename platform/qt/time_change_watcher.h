@@ -65,9 +65,9 @@ class TimeChangeWatcher : public QObject {
   void ArmClock();
   void Report();
   void JoinSystemBus();
-  void WatchZoneFiles();
+  void WatchZoneFiles(const std::string& zoneFile);
   std::string ZoneFile() const;
-  std::string ZoneReading() const;
+  std::string ZoneReading(const std::string& zoneFile) const;
 
   std::function<void()> changed_;
   Sources sources_;
