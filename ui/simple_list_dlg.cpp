@@ -24,8 +24,7 @@ namespace {
 // two places.
 std::string ListLine(const SimpleTimer& slot) {
   constexpr int kNumberWidth = 2;
-  return slot.title.ToUtf8() + "   " + std::string(ModeWord(slot.mode)) + " " +
-         HoursMinutesSecondsText(slot.setting, kNumberWidth) + "   " +
+  return SettingLine(slot.title.ToUtf8(), slot.mode, slot.setting, kNumberWidth) + "   " +
          std::string(texts::kTimeLeftWord) + " " +
          HoursMinutesSecondsText(slot.remaining, kNumberWidth);
 }

@@ -78,8 +78,8 @@ std::string DueText(const JournalEntry& entry, const ClockReading& now) {
 std::string LineOf(const JournalEntry& entry, const ClockReading& now) {
   std::string line;
   if (entry.panel == JournalPanel::Standard) line = "No." + std::to_string(entry.index + 1) + " ";
-  line += ListedTitle(entry.title) + "   " + std::string(ModeWord(entry.mode)) + " " +
-          HoursMinutesSecondsText(entry.setting) + "   " + DueText(entry, now);
+  line += SettingLine(ListedTitle(entry.title), entry.mode, entry.setting) + "   " +
+          DueText(entry, now);
   return line;
 }
 

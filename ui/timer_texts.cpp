@@ -27,4 +27,9 @@ std::string HoursMinutesSecondsText(std::int32_t seconds, int width) {
          std::string(kSeparator) + Padded(hms.seconds, width);
 }
 
+std::string SettingLine(std::string_view title, TimerMode mode, std::int32_t setting, int width) {
+  return std::string(title) + "   " + std::string(ModeWord(mode)) + " " +
+         HoursMinutesSecondsText(setting, width);
+}
+
 }  // namespace tavrin

@@ -18,4 +18,9 @@ std::string_view ModeWord(TimerMode mode);
 // width places.
 std::string HoursMinutesSecondsText(std::int32_t seconds, int width = 0);
 
+// How a list shows a timer's setting: "title   時間 h ： m ： s", the numbers in at least width
+// places.
+std::string SettingLine(std::string_view title, TimerMode mode, std::int32_t setting,
+                        int width = 0);
+
 }  // namespace tavrin
